@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 
 packages=(g++ cmake ninja-build pkg-config libgtk2.0-dev libxml2-dev
           libgtest-dev libgmock-dev libbenchmark-dev
-          xvfb xauth xdotool x11-apps imagemagick fonts-dejavu-core)
+          xvfb xauth xdotool fonts-dejavu-core)
 
 install_missing() {
   local missing=()

@@ -1,0 +1,15 @@
+#pragma once
+// The work log: a text file of lines ended by CR LF.
+
+#include <string>
+
+#include "platform/rtl/strings.h"
+
+// Appends text and CR LF at the end of the file, creating it when missing.
+// Raises EFOpenError, EFCreateError or EWriteError; on failure the file keeps
+// the size it had.
+void AppendLogLine(const std::string& text, const std::string& fileName);
+
+// Adds the file's newest lines to list, newest first, until list holds count
+// lines or the file has no more. A missing file adds nothing.
+void ReadLastLines(int count, rtl::TStrings& list, const std::string& fileName);
