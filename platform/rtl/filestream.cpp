@@ -1,0 +1,175 @@
+#include "platform/rtl/filestream.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+namespace rtl {
+
+namespace {
+
+std::string Quoted(const char* prefix, const std::string& name) {
+  return std::string(prefix) + "\"" + name + "\"";
+}
+
+int OpenFlags(TFileMode mode) {
+  switch (mode) {
+    case TFileMode::OpenRead:
+      return O_RDONLY;
+    case TFileMode::OpenWrite:
+      return O_WRONLY;
+    case TFileMode::OpenReadWrite:
+      return O_RDWR;
+    case TFileMode::Create:
+      return O_RDWR | O_CREAT | O_TRUNC;
+    case TFileMode::CreateNew:
+      return O_RDWR | O_CREAT | O_EXCL;
+  }
+  return O_RDONLY;
+}
+
+bool Creates(TFileMode mode) { return mode == TFileMode::Create || mode == TFileMode::CreateNew; }
+
+}  // namespace
+
+TFileStream::TFileStream(const std::string& fileName, TFileMode mode, TFileLock lock) : fileName_(fileName) {
+  const bool creating = Creates(mode);
+  auto fail = [&]() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (creating) throw EFCreateError(Quoted("Unable to create file ", fileName_));
+    throw EFOpenError(Quoted("Unable to open file ", fileName_));
+  };
+
+  // O_NONBLOCK only for the open itself, so that a FIFO under the name cannot
+  // hang the program waiting for its other end.
+  const int flags = OpenFlags(mode) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  do {
+    fd_ = ::open(fileName_.c_str(), flags, 0666);
+  } while (fd_ < 0 && errno == EINTR);
+  if (fd_ < 0) fail();
+
+  const int fl = ::fcntl(fd_, F_GETFL);
+  if (fl < 0 || ::fcntl(fd_, F_SETFL, fl & ~O_NONBLOCK) < 0) fail();
+
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) fail();
+
+  if (lock != TFileLock::None) {
+    const int op = (lock == TFileLock::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+    int rc;
+    do {
+      rc = ::flock(fd_, op);
+    } while (rc != 0 && errno == EINTR);
+    if (rc == 0) {
+      locked_ = true;
+    } else if (errno == EWOULDBLOCK) {
+      // Another process holds a conflicting lock: the file is not ours now.
+      // Always report it as an open failure, whatever the mode.
+      ::close(fd_);
+      fd_ = -1;
+      throw EFOpenError(Quoted("Unable to open file ", fileName_));
+    }
+    // Any other refusal (no lock support on this file system): go on unlocked.
+  }
+}
+
+TFileStream::~TFileStream() {
+  if (fd_ >= 0) ::close(fd_);  // closing also releases the lock
+}
+
+TFileStream::TFileStream(TFileStream&& other) noexcept
+    : fileName_(std::move(other.fileName_)),
+      fd_(std::exchange(other.fd_, -1)),
+      locked_(std::exchange(other.locked_, false)),
+      written_(std::exchange(other.written_, false)) {}
+
+TFileStream& TFileStream::operator=(TFileStream&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fileName_ = std::move(other.fileName_);
+    fd_ = std::exchange(other.fd_, -1);
+    locked_ = std::exchange(other.locked_, false);
+    written_ = std::exchange(other.written_, false);
+  }
+  return *this;
+}
+
+void TFileStream::Fail(const char* what) const { throw EStreamError(Quoted(what, fileName_)); }
+
+bool TFileStream::IsRegularFile() const {
+  struct stat st {};
+  return fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::int64_t TFileStream::Size() const {
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) Fail("Unable to examine file ");
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+std::int64_t TFileStream::Position() const {
+  const off_t pos = fd_ < 0 ? -1 : ::lseek(fd_, 0, SEEK_CUR);
+  if (pos < 0) Fail("Unable to seek in file ");
+  return static_cast<std::int64_t>(pos);
+}
+
+std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin) {
+  const int whence = origin == TSeekOrigin::Beginning ? SEEK_SET : origin == TSeekOrigin::Current ? SEEK_CUR : SEEK_END;
+  const off_t pos = fd_ < 0 ? -1 : ::lseek(fd_, static_cast<off_t>(offset), whence);
+  if (pos < 0) Fail("Unable to seek in file ");
+  return static_cast<std::int64_t>(pos);
+}
+
+std::size_t TFileStream::Read(void* buffer, std::size_t count) {
+  auto* out = static_cast<char*>(buffer);
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t n = fd_ < 0 ? -1 : ::read(fd_, out + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail("Unable to read from file ");
+    }
+    if (n == 0) break;  // end of file
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+void TFileStream::WriteAll(const void* buffer, std::size_t count) {
+  const auto* in = static_cast<const char*>(buffer);
+  std::size_t done = 0;
+  written_ = written_ || count > 0;
+  while (done < count) {
+    const ssize_t n = fd_ < 0 ? -1 : ::write(fd_, in + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    // A write that stores nothing of a non-empty request cannot make progress.
+    if (n <= 0) throw EWriteError(Quoted("Unable to write to file ", fileName_));
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+bool TFileStream::Truncate(std::int64_t size) noexcept {
+  if (fd_ < 0 || size < 0) return false;
+  int rc;
+  do {
+    rc = ::ftruncate(fd_, static_cast<off_t>(size));
+  } while (rc != 0 && errno == EINTR);
+  return rc == 0;
+}
+
+void TFileStream::Close() {
+  if (fd_ < 0) return;
+  const int fd = std::exchange(fd_, -1);
+  locked_ = false;
+  // On Linux the descriptor is gone after close even when it reports EINTR;
+  // that is no failure of the data. Any other error may mean lost bytes.
+  if (::close(fd) != 0 && errno != EINTR && written_)
+    throw EWriteError(Quoted("Unable to write to file ", fileName_));
+}
+
+}  // namespace rtl

@@ -1,0 +1,95 @@
+#pragma once
+// File streams: one open file descriptor, owned by the object and closed by its
+// destructor. Positions and sizes are 64-bit byte offsets. Failures raise the
+// stream errors of exceptions.h, naming the file exactly as the caller gave it.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/rtl/exceptions.h"
+
+namespace rtl {
+
+// How a stream opens its file.
+enum class TFileMode {
+  OpenRead,       // an existing file, for reading only
+  OpenWrite,      // an existing file, for writing only; its content is kept
+  OpenReadWrite,  // an existing file, for reading and writing; its content is kept
+  Create,         // created when missing, emptied when present; reading and writing
+  CreateNew,      // created; fails when anything exists under the name already
+};
+
+// The advisory whole-file lock (flock) taken right after the file is opened,
+// asked for without waiting.
+enum class TFileLock {
+  None,
+  Shared,     // others may read alongside; fails while someone holds Exclusive
+  Exclusive,  // fails while anyone else holds a lock of either kind
+};
+
+enum class TSeekOrigin { Beginning, Current, End };
+
+class TFileStream {
+ public:
+  // Opens or creates fileName. A created file gets the permission bits 0666
+  // less the umask. A lock held by another process fails the open with
+  // EFOpenError; a file system that refuses locks for any other reason leaves
+  // the stream unlocked. A directory under the name fails the open.
+  // Errors: EFOpenError "Unable to open file "<name>"" for the Open modes and a
+  // lock conflict, EFCreateError "Unable to create file "<name>"" for the Create
+  // modes.
+  TFileStream(const std::string& fileName, TFileMode mode, TFileLock lock = TFileLock::None);
+  ~TFileStream();
+
+  TFileStream(TFileStream&& other) noexcept;
+  TFileStream& operator=(TFileStream&& other) noexcept;
+  TFileStream(const TFileStream&) = delete;
+  TFileStream& operator=(const TFileStream&) = delete;
+
+  const std::string& FileName() const { return fileName_; }
+  int Handle() const { return fd_; }
+  // Whether the lock asked for is held (false when none was asked for, or when
+  // the file system refused it).
+  bool Locked() const { return locked_; }
+  bool IsRegularFile() const;
+
+  // The file's size in bytes. EStreamError when it cannot be examined.
+  std::int64_t Size() const;
+  std::int64_t Position() const;
+  // Moves the position; returns the new one. EStreamError when the file cannot
+  // be positioned (a pipe, or a negative result).
+  std::int64_t Seek(std::int64_t offset, TSeekOrigin origin = TSeekOrigin::Beginning);
+
+  // Reads at the position until count bytes are in buffer or the file ends;
+  // returns the number read (fewer than count only at the end of the file).
+  // EStreamError "Unable to read from file "<name>"" on a read failure.
+  std::size_t Read(void* buffer, std::size_t count);
+
+  // Writes every byte at the position, going on after short writes and
+  // interrupted calls. EWriteError "Unable to write to file "<name>"" when the
+  // system stores no more (full disk, I/O error); part of the bytes may then be
+  // stored already.
+  void WriteAll(const void* buffer, std::size_t count);
+  void WriteAll(std::string_view bytes) { WriteAll(bytes.data(), bytes.size()); }
+
+  // Cuts or extends the file to size bytes; false when the system refuses
+  // (a device, an I/O error). The position is not moved.
+  bool Truncate(std::int64_t size) noexcept;
+
+  // Closes the file, reporting what the system reports on closing: for a
+  // stream that was written to, EWriteError when the close fails. The
+  // destructor closes silently.
+  void Close();
+
+ private:
+  [[noreturn]] void Fail(const char* what) const;
+
+  std::string fileName_;
+  int fd_ = -1;
+  bool locked_ = false;
+  bool written_ = false;
+};
+
+}  // namespace rtl
