@@ -69,11 +69,13 @@ Node* Node::AppendChild(std::unique_ptr<Node> child) {
   return children_.back().get();
 }
 
-Node* Node::FindElement(std::string_view name) const {
+Node* Node::FindElement(std::string_view name) {
   for (const auto& c : children_)
     if (c->IsElement() && c->Name() == name) return c.get();
   return nullptr;
 }
+
+const Node* Node::FindElement(std::string_view name) const { return const_cast<Node*>(this)->FindElement(name); }
 
 void Document::SetVersion(std::string version) {
   if (version != "1.0" && version != "1.1") throw std::invalid_argument("XML version must be 1.0 or 1.1");

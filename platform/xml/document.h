@@ -52,7 +52,8 @@ class Node {
   // Adds a child after the others (elements only) and returns it.
   Node* AppendChild(std::unique_ptr<Node> child);
   // The first child element with this name (compared exactly), or nullptr.
-  Node* FindElement(std::string_view name) const;
+  Node* FindElement(std::string_view name);
+  const Node* FindElement(std::string_view name) const;
 
  private:
   Node(NodeType type, std::string name, std::string value);
@@ -77,7 +78,8 @@ class Document {
   // processing instructions.
   Node* AppendChild(std::unique_ptr<Node> child);
   // The root element, or nullptr while there is none.
-  Node* Root() const { return root_; }
+  Node* Root() { return root_; }
+  const Node* Root() const { return root_; }
 
  private:
   std::string version_ = "1.0";

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
-#include <cstring>
+#include <initializer_list>
 #include <mutex>
-#include <optional>
+#include <new>
 #include <vector>
 
 namespace xml {

@@ -81,13 +81,6 @@ void Apply(StoredProperty& p, const std::string& text) {
   p.SetFloat(v);
 }
 
-}  // namespace
-
-SessionStorage::SessionStorage(std::string fileName, std::vector<std::string> path)
-    : fileName_(std::move(fileName)), path_(std::move(path)) {}
-
-namespace {
-
 // The file as a document with root CONFIG; nullptr when there is no file.
 std::unique_ptr<Document> ReadStorage(const std::string& fileName) {
   const auto bytes = ReadSettingsFile(fileName);
@@ -98,6 +91,9 @@ std::unique_ptr<Document> ReadStorage(const std::string& fileName) {
 }
 
 }  // namespace
+
+SessionStorage::SessionStorage(std::string fileName, std::vector<std::string> path)
+    : fileName_(std::move(fileName)), path_(std::move(path)) {}
 
 void SessionStorage::Restore(const std::string& sessionProperties, const PropertyResolver& resolve) {
   const std::vector<Entry> entries = ResolveEntries(sessionProperties, resolve);
