@@ -187,6 +187,10 @@ TEST(RewriteTextFile, AFileOnThePathIsPathNotFound) {
 TEST(RewriteTextFile, NoFreeDescriptorIsTooManyOpenFiles) {
   testutil::TempDir dir;
   testutil::WriteFile("days.log", "line\r\n");
+  // The same kind of failure once first, with descriptors to spare: a
+  // sanitized build checks the error's type when it first meets it, and that
+  // check itself needs a free descriptor.
+  ASSERT_EQ(RewriteFailsWith("missing/days.log", "File not found", 2), 0);
   const int rc =
       filetest::RunWithNoFreeDescriptor([] { return RewriteFailsWith("./days.log", "Too many open files", 4); });
   EXPECT_EQ(rc, 0);
