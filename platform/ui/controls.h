@@ -103,6 +103,8 @@ class TControl : public TComponent {
   void SetFocus();
 
   TNotifyEvent OnClick;
+  // What a click does: OnClick, under the dispatcher's catch.
+  void Click();
 
   void Loaded() override;
 
@@ -114,8 +116,6 @@ class TControl : public TComponent {
  protected:
   // Sets the widget that stands for the control; the control keeps a reference.
   void SetHandle(GtkWidget* widget);
-  // Runs OnClick through the dispatcher's catch (from a toolkit signal).
-  void DoClick();
   virtual void CaptionChanged() {}
   virtual void AutoSizeChanged() {}
   // The background colour to paint: Color, or the parent's while ParentColor is on.

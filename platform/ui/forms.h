@@ -164,7 +164,9 @@ class TApplication : public TComponent {
   void ProcessMessages();
 
  private:
+  friend class TForm;
   void FormCreated(TForm* form);
+  void FormDestroyed(TForm* form);
   std::string title_;
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;

@@ -21,6 +21,7 @@ class TLabel : public TControl {
 
   void UpdateFont() override;
   void UpdateColor() override;
+  void Loaded() override;
 
  protected:
   void CaptionChanged() override;
@@ -85,11 +86,13 @@ class TCheckBox : public TControl {
   TNotifyEvent OnChange;
 
   void UpdateFont() override;
+  void Loaded() override;
 
  protected:
   void CaptionChanged() override;
 
  private:
+  void FitToText();
   static void Toggled(GtkWidget*, void* self);
   GtkWidget* label_;
   bool checked_ = false;

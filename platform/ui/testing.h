@@ -14,6 +14,7 @@
 // dispatcher run; every reading comes back from the widgets themselves.
 
 #include <functional>
+#include <vector>
 #include <string>
 
 #include "platform/ui/controls.h"
@@ -95,7 +96,24 @@ std::vector<std::string> BoxButtons();
 // Whether the box shows the information (true) or error icon.
 std::string BoxIconName();
 
+// The title and text of the box now shown.
+std::string BoxTitle();
+std::string BoxText();
+
 // Asks the window manager's way to close a form (its close box).
 void CloseWindow(TForm* form);
+// The form's window title, and what its frame offers the window manager.
+std::string WindowTitle(TForm* form);
+struct TShownFrame {
+  bool Resizable;   // the operator can resize the window
+  bool Minimize;    // the window manager offers to minimise it
+  bool Maximize;    // ... to maximise it
+  bool Close;       // ... to close it
+  bool DialogHint;  // the window is marked as a dialog
+};
+TShownFrame ShownFrame(TForm* form);
+// Whether the form's window is shown (mapped) now, and is modal.
+bool WindowShown(TForm* form);
+bool WindowModal(TForm* form);
 
 }  // namespace ui::testing
