@@ -3,6 +3,7 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/ui/buttons.h"
@@ -110,6 +111,13 @@ std::vector<GtkWidget*> Buttons() {
   for (GList* l = children; l; l = l->next)
     if (GTK_IS_BUTTON(l->data)) out.push_back(GTK_WIDGET(l->data));
   g_list_free(children);
+  // Left to right as shown.
+  std::sort(out.begin(), out.end(), [](GtkWidget* a, GtkWidget* b) {
+    GtkAllocation x, y;
+    gtk_widget_get_allocation(a, &x);
+    gtk_widget_get_allocation(b, &y);
+    return x.x < y.x;
+  });
   return out;
 }
 
