@@ -170,10 +170,15 @@ void TForm::PlaceOnScreen() {
 }
 
 void TForm::FocusActiveControl() {
-  if (activeControl_ && activeControl_->CanFocus())
+  if (activeControl_ && activeControl_->CanFocus()) {
     activeControl_->SetFocus();
-  else
-    gtk_window_set_focus(GTK_WINDOW(window_), nullptr);
+    return;
+  }
+  // No control holds the focus; the field that the toolkit focused on showing
+  // keeps no selection either.
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window_));
+  if (focus && GTK_IS_EDITABLE(focus)) gtk_editable_select_region(GTK_EDITABLE(focus), 0, 0);
+  gtk_window_set_focus(GTK_WINDOW(window_), nullptr);
 }
 
 void TForm::AddHandlerFirstShow(std::function<void()> handler) { firstShow_.push_back(std::move(handler)); }
