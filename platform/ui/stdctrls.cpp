@@ -48,6 +48,9 @@ void TLabel::AutoSizeChanged() { FitToText(); }
 void TLabel::FitToText() {
   if (!GetAutoSize() || Loading()) return;
   PangoLayout* layout = gtk_widget_create_pango_layout(label_, GetCaption().c_str());
+  PangoFontDescription* desc = detail::FontDescription(EffectiveFont());
+  pango_layout_set_font_description(layout, desc);
+  pango_font_description_free(desc);
   int w = 0, h = 0;
   pango_layout_get_pixel_size(layout, &w, &h);
   g_object_unref(layout);
@@ -63,7 +66,10 @@ void TLabel::Loaded() {
   FitToText();
 }
 
-void TLabel::UpdateFont() { ApplyFontTo(label_); }
+void TLabel::UpdateFont() {
+  ApplyFontTo(label_);
+  FitToText();
+}
 
 void TLabel::UpdateColor() {
   GdkColor c;

@@ -119,6 +119,24 @@ TEST_F(Controls, LabelPaintsABackgroundOnlyWithAColour) {
   EXPECT_EQ(ui::testing::ShownText(label), "СТОЛ 1");
 }
 
+TEST_F(Controls, AnAutoSizedLabelGrowsToItsTextAndAFixedOneKeepsItsSize) {
+  auto* grows = Add<ui::TLabel>(33, 4, 10, 5);
+  auto* fixed = Add<ui::TLabel>(33, 40, 10, 5);
+  fixed->AutoSize = false;
+  for (ui::TLabel* l : {grows, fixed}) {
+    l->Font.Height = -16;
+    l->Font.Style = ui::fsBold;
+    l->Caption = "Время истекло!!!!";
+  }
+  EXPECT_EQ(grows->Left(), 33);
+  EXPECT_GT(grows->Width(), 100);
+  EXPECT_GE(grows->Height(), 16);
+  EXPECT_EQ(ui::testing::Allocation(grows).Width, grows->Width());
+  EXPECT_EQ(fixed->BoundsRect(), (ui::TRect{33, 40, 10, 5}));
+  grows->Caption = "x";  // never shrinks below the size it has
+  EXPECT_GT(grows->Width(), 100);
+}
+
 TEST_F(Controls, EditBackgroundGoesGreenAndBackToTheThemesFieldColour) {
   auto* spin = Add<ui::TSpinEdit>(10, 10, 74, 25);
   auto* plain = Add<ui::TEdit>(10, 40, 74, 25);
