@@ -19,9 +19,10 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 TControl::~TControl() {
+  // No signal reaches the control once its destruction has begun.
+  if (widget_) g_signal_handlers_disconnect_matched(widget_, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
   if (parent_) parent_->RemoveControl(this);
   if (widget_) {
-    g_signal_handlers_disconnect_matched(widget_, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
     detail::SetControlOf(widget_, nullptr);
     gtk_widget_destroy(widget_);
     g_object_unref(widget_);
