@@ -86,8 +86,8 @@ void TControl::SetCaption(const std::string& value) {
 }
 
 void TControl::SetColor(const TColor& value) {
+  if (color_ == value && !parentColor_) return;
   parentColor_ = false;
-  if (color_ == value) return;
   color_ = value;
   UpdateColor();
 }

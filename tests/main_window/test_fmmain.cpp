@@ -248,6 +248,28 @@ TEST_F(MainWindow, AnUnwritableLogAtTheCloseKeepsTheWindowOpen) {
   t::Choose(Form1->mExit);
 }
 
+TEST_F(MainWindow, SettingsThatCannotBeWrittenKeepTheWindowOpenAfterTheExitLine) {
+  std::filesystem::create_directory("session");  // the settings file cannot be written
+  AnswerQuestion(ui::mrOK);
+  std::string error;
+  t::ScriptNextBox([&](const ui::TBoxInfo& info) {
+    EXPECT_EQ(info.Kind, ui::TBoxKind::Error);
+    error = info.Text;
+    return ui::mrOK;
+  });
+  t::Choose(Form1->mExit);
+  EXPECT_EQ(error.rfind("Unable to ", 0), 0u) << error;
+  const std::string exitLine = "Завершение программы: 5-3-10 14:07:09 ИТОГ: 0 рублей | 00:00:00 минут\r\n";
+  EXPECT_EQ(Log(), kStartLine + exitLine);
+  EXPECT_FALSE(ui::Application->Terminated());
+  EXPECT_TRUE(halts_.empty());
+  // A later confirmed close appends a further exit line.
+  AnswerQuestion(ui::mrOK);
+  t::ScriptNextBox([](const ui::TBoxInfo&) { return ui::mrOK; });
+  t::Choose(Form1->mExit);
+  EXPECT_EQ(Log(), kStartLine + exitLine + exitLine);
+}
+
 TEST_F(MainWindow, AboutShowsTheMakerInAMessageBox) {
   ui::TBoxInfo seen{};
   t::ScriptNextBox([&](const ui::TBoxInfo& info) {
@@ -259,6 +281,35 @@ TEST_F(MainWindow, AboutShowsTheMakerInAMessageBox) {
   EXPECT_EQ(seen.Title, "Ponvik");
   EXPECT_EQ(seen.Text.rfind("Разработчик: ", 0), 0u);
   EXPECT_NE(seen.Text.find("\r\n"), std::string::npos);
+}
+
+// A settings file that cannot be read stops the start at the first showing.
+TEST(BadSettings, EndTheProgramBeforeTheWindowIsShown) {
+  struct Case {
+    ui::TModalResult answer;
+    int code;
+  } cases[] = {{ui::mrOK, 217}, {ui::mrCancel, 0}};
+  for (const Case& c : cases) {
+    testutil::TempDir dir;
+    rtl::ManualClock clock{rtl::LocalMillisecondsOf(2010, 3, 5, 14, 7, 9)};
+    ui::TVirtualScheduler scheduler{clock};
+    std::vector<int> halts;
+    ui::SetHaltHandler([&](int code) { halts.push_back(code); });
+    testutil::WriteFile("session", "<?xml version=\"1.0\"?>\n<config/>\n");
+    ui::Application->CreateForm(Form1);
+    std::string error;
+    t::ScriptNextBox([&](const ui::TBoxInfo& info) {
+      error = info.Text;
+      return c.answer;
+    });
+    ui::Application->Run();
+    EXPECT_EQ(error, "XML file has wrong root element name." + kTail);
+    EXPECT_EQ(halts, (std::vector<int>{c.code}));
+    EXPECT_FALSE(t::WindowShown(Form1));
+    delete Form1;
+    Form1 = nullptr;
+    ui::SetHaltHandler(nullptr);
+  }
 }
 
 // Started where "days.log" cannot be created: a removed working directory.
