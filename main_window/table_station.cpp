@@ -78,24 +78,21 @@ void PrepaidMinutesChange(const TableStation& s) {
 
 void UpdateStatus(const TableStation& s) {
   const std::int64_t prepaid = s.edmin.Value;
-  const std::int64_t minutes = ElapsedMs(s) / visit::kMsPerMinute;
-  if (prepaid <= minutes) {
-    s.lbStatus.Caption = kExpiredStatus;
-    s.lbStatus.Font.Color = ui::clRed;
-    s.Tend.Enabled = true;  // a blink already running keeps its rhythm
-  } else {
-    const std::int64_t elapsed = ElapsedMs(s);
-    s.lbStatus.Caption = kRemainingStatus + visit::RemainingText(s.edmin.Value, elapsed);
-    s.lbStatus.Font.Color = ui::clGreen;
-    s.Tend.Enabled = false;
-    s.tbl.Color = ui::clNone;
-  }
-  // No pre-paid minutes: the alert above is undone in the same call, unseen.
-  if (s.edmin.Value == 0) {
+  if (prepaid == 0) {
+    // No pre-paid minutes: no status, no blink, no background.
     s.lbStatus.Font.Color = ui::clGreen;
     s.lbStatus.Caption = "";
     s.tbl.Color = ui::clNone;
     s.Tend.Enabled = false;
+  } else if (prepaid <= ElapsedMs(s) / visit::kMsPerMinute) {
+    s.lbStatus.Caption = kExpiredStatus;
+    s.lbStatus.Font.Color = ui::clRed;
+    s.Tend.Enabled = true;  // a blink already running keeps its rhythm
+  } else {
+    s.lbStatus.Caption = kRemainingStatus + visit::RemainingText(prepaid, ElapsedMs(s));
+    s.lbStatus.Font.Color = ui::clGreen;
+    s.Tend.Enabled = false;
+    s.tbl.Color = ui::clNone;
   }
 }
 
