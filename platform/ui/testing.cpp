@@ -180,6 +180,11 @@ std::string ShownText(TControl* control) {
   return label ? gtk_label_get_text(GTK_LABEL(label)) : "";
 }
 
+bool ShownChecked(TControl* control) {
+  GtkWidget* w = control->Handle();
+  return GTK_IS_TOGGLE_BUTTON(w) && gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(w));
+}
+
 namespace {
 GtkWidget* TextWidget(TControl* control) {
   GtkWidget* w = control->Handle();

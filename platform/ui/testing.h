@@ -60,6 +60,8 @@ TRect WindowFrame(TForm* form);
 
 // Texts as the widgets show them (labels, edits, spin edits, buttons, check boxes).
 std::string ShownText(TControl* control);
+// Whether a check box's widget shows the tick.
+bool ShownChecked(TControl* control);
 // The colours that the widget paints: text (foreground) and background, as
 // 0xRRGGBB. The background of a label without background is -1.
 int ShownTextColor(TControl* control);
