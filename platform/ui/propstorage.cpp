@@ -82,13 +82,23 @@ struct Resolver {
   }
 };
 
+// The elements below the root that lead to the form's settings: one for each
+// owner from the outermost down to the form, named by the owner's name or,
+// when it has none, by its class name (the application object: TApplication).
+std::vector<std::string> OwnerPath(const TComponent* form) {
+  std::vector<std::string> path;
+  for (const TComponent* c = form; c != nullptr; c = c->Owner())
+    path.insert(path.begin(), c->GetName().empty() ? std::string(c->ClassName()) : c->GetName());
+  return path;
+}
+
 }  // namespace
 
 void TXMLPropStorage::Restore() {
   TForm* form = Form();
   if (!form) return;
   Resolver resolver{form, {}};
-  xml::SessionStorage storage(fileName_, {"TApplication", form->GetName()});
+  xml::SessionStorage storage(fileName_, OwnerPath(form));
   storage.Restore(form->SessionProperties, [&resolver](const std::string& c, const std::string& p) {
     return resolver(c, p);
   });
@@ -98,7 +108,7 @@ void TXMLPropStorage::Save() {
   TForm* form = Form();
   if (!form) return;
   Resolver resolver{form, {}};
-  xml::SessionStorage storage(fileName_, {"TApplication", form->GetName()});
+  xml::SessionStorage storage(fileName_, OwnerPath(form));
   storage.Save(form->SessionProperties, [&resolver](const std::string& c, const std::string& p) {
     return resolver(c, p);
   });

@@ -307,6 +307,27 @@ TEST_F(Settings, TextsOfOtherWritersAreRestoredWithinTheLimitsAndRewrittenAtTheC
   }
 }
 
+// The settings stand on CONFIG, TApplication (the application object, which
+// has no name), Form1 (the window's name), names compared exactly; values
+// elsewhere in the file are neither read nor touched.
+TEST_F(Settings, TheSettingsStandOnTheElementsOfTheApplicationAndTheWindow) {
+  Given("<?xml version=\"1.0\"?>\n<CONFIG>\n"
+        "  <Form1 FirstTarif_Value=\"5\" cbxOkrugl_Checked=\"1\" Stoimost1Min_Value=\"7\"/>\n"
+        "  <tapplication>\n    <Form1 FirstTarif_Value=\"6\"/>\n  </tapplication>\n"
+        "  <TApplication>\n    <TForm1 FirstTarif_Value=\"8\"/>\n    <form1 FirstTarif_Value=\"9\"/>\n"
+        "  </TApplication>\n</CONFIG>\n");
+  Start();
+  EXPECT_EQ(ShownSettings(), (Shown{false, "0.00", "0.00"}));
+  ConfirmClose();
+  EXPECT_EQ(Contents(),
+            "<?xml version=\"1.0\"?>\n<CONFIG>\n"
+            "  <Form1 FirstTarif_Value=\"5\" cbxOkrugl_Checked=\"1\" Stoimost1Min_Value=\"7\"/>\n"
+            "  <tapplication>\n    <Form1 FirstTarif_Value=\"6\"/>\n  </tapplication>\n"
+            "  <TApplication>\n    <TForm1 FirstTarif_Value=\"8\"/>\n    <form1 FirstTarif_Value=\"9\"/>\n"
+            "    <Form1 FirstTarif_Value=\"0\" cbxOkrugl_Checked=\"0\" Stoimost1Min_Value=\"0\"/>\n"
+            "  </TApplication>\n</CONFIG>\n");
+}
+
 // A settings file that cannot be read stops the start at the first showing:
 // the error box comes with no window behind it, OK ends the program with 217,
 // and the file and the work log hold what they held.
