@@ -97,8 +97,10 @@ int TCustomSpinEdit::Output(GtkWidget* w, void* self) {
 }
 
 // Reads the operator's text: a number with a point (a comma is taken as a
-// point too); anything else keeps the old value.
-int TCustomSpinEdit::Input(GtkWidget* w, double* value, void*) {
+// point too), held as the nearer bound when it lies outside the range;
+// anything else keeps the old value.
+int TCustomSpinEdit::Input(GtkWidget* w, double* value, void* self) {
+  auto* spin = static_cast<TCustomSpinEdit*>(self);
   std::string text = gtk_entry_get_text(GTK_ENTRY(w));
   std::replace(text.begin(), text.end(), ',', '.');
   const auto first = text.find_first_not_of(' ');
@@ -110,7 +112,7 @@ int TCustomSpinEdit::Input(GtkWidget* w, double* value, void*) {
   double v = 0;
   auto res = std::from_chars(b, e, v);
   if (res.ec != std::errc() || res.ptr != e || !std::isfinite(v)) return GTK_INPUT_ERROR;
-  *value = v;
+  *value = std::clamp(v, spin->min_, std::max(spin->min_, spin->max_));
   return TRUE;
 }
 
