@@ -199,6 +199,14 @@ TEST_F(Tables, PrepaidMinutesOnAFreeTable) {
   EXPECT_EQ(t::ShownBackground(tb.tbl), kNoBackground);
   EnterPrepaid(tb, 1440);
   EXPECT_EQ(Shown(tb.lbStatus), kRemaining + "24:00:00");
+  EnterPrepaid(tb, 1000000);  // held as the largest value
+  EXPECT_EQ(tb.edmin->Value(), 999999);
+  EXPECT_EQ(Shown(tb.edmin), "999999");
+  EXPECT_EQ(Shown(tb.lbStatus), kRemaining + "16666:39:00");
+  t::TypeAndEnter(tb.edmin, "-5");  // held as 0
+  EXPECT_EQ(tb.edmin->Value(), 0);
+  ExpectQuiet(tb);
+  EXPECT_EQ(t::ShownBackground(tb.edmin), themeField_);
   EnterPrepaid(tb, 30);
   Run(5 * kMinute);
   Press(tb);  // the occupy leaves the status as it was ...
