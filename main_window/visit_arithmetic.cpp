@@ -51,10 +51,7 @@ std::int64_t DurationSeconds(const std::string& text) {
   }
   const int minutes = (text[i + 1] - '0') * 10 + (text[i + 2] - '0');
   const int seconds = (text[i + 4] - '0') * 10 + (text[i + 5] - '0');
-  if (minutes >= 60 || seconds >= 60) {
-    throw rtl::EConvertError(std::to_string(hours) + ":" + std::to_string(minutes) + ":" +
-                             std::to_string(seconds) + ".0 is not a valid time specification");
-  }
+  if (minutes >= 60 || seconds >= 60) throw rtl::EConvertError("Invalid Time format");
   return hours * 3600 + minutes * 60 + seconds;
 }
 

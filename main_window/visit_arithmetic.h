@@ -31,7 +31,7 @@ std::string DurationText(std::int64_t seconds);
 
 // Reads a duration text of the form DurationText writes (hours in one to 15
 // digits, minutes and seconds in two digits each, below 60) back into whole
-// seconds. Anything else raises rtl::EConvertError.
+// seconds. Anything else raises rtl::EConvertError ("Invalid Time format").
 std::int64_t DurationSeconds(const std::string& text);
 
 // The time total after a visit of minutes: the total's duration text read back,

@@ -120,8 +120,8 @@ TEST(DurationText, ReadingBackTakesOnlyItsOwnForm) {
       {"00-00-00", "Invalid Time format"},
       {"0a:00:00", "Invalid Time format"},
       {"1000000000000000:00:00", "Invalid Time format"},  // 16 digits of hours
-      {"00:60:00", "0:60:0.0 is not a valid time specification"},
-      {"24:00:60", "24:0:60.0 is not a valid time specification"},
+      {"00:60:00", "Invalid Time format"},
+      {"24:00:60", "Invalid Time format"},
   };
   for (const Case& c : cases) {
     try {
