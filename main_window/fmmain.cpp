@@ -5,6 +5,7 @@
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/resources.h"
+#include "work_log/FmLogu.h"
 #include "work_log/worklog.h"
 
 extern const unsigned char fmmain_layout[];
@@ -231,7 +232,22 @@ const ui::TPublishedTable& TForm1::Published() {
   return table;
 }
 
-void TForm1::btnlogClick(ui::TObject*) {}
+void TForm1::btnlogClick(ui::TObject*) {
+  // One log window at a time: a press that comes while one is open does nothing.
+  if (FmLog) return;
+  ui::Application->CreateForm(FmLog);
+  // The window is freed when its modal showing ends, and at once when filling
+  // its list fails (it is then never shown).
+  struct Release {
+    ~Release() {
+      delete FmLog;
+      FmLog = nullptr;
+    }
+  } release;
+  FmLog->lbLog->Items.Clear();
+  ReadLastLines(50, FmLog->lbLog->Items, "days.log");
+  FmLog->ShowModal();
+}
 
 void TForm1::FormClose(ui::TObject*, ui::TCloseAction&) {
   AppendLogLine("Завершение программы: " + rtl::DateTimeToStr(rtl::Now()) + " ИТОГ: " +
