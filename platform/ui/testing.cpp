@@ -189,6 +189,8 @@ namespace {
 GtkWidget* TextWidget(TControl* control) {
   GtkWidget* w = control->Handle();
   if (GTK_IS_ENTRY(w)) return w;
+  // A list box's rows are drawn by the view inside its scrolled window.
+  if (GTK_IS_SCROLLED_WINDOW(w)) return gtk_bin_get_child(GTK_BIN(w));
   GtkWidget* label = FindLabel(w);
   return label ? label : w;
 }

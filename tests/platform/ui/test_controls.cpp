@@ -162,13 +162,15 @@ TEST_F(Controls, FontsHaveTheStoredPixelHeightAndWeight) {
   bold->Font.Style = ui::fsBold;
   auto* edit = Add<ui::TEdit>(10, 70, 100, 29);
   edit->Font.Height = -13;
+  auto* list = Add<ui::TListBox>(10, 100, 100, 60);
+  list->Font.Height = -12;
   EXPECT_TRUE(inherits->ParentFont());
   EXPECT_FALSE(bold->ParentFont());
   struct Case {
     ui::TControl* control;
     int px;
     bool bold;
-  } cases[] = {{inherits, 11, false}, {bold, 16, true}, {edit, 13, false}};
+  } cases[] = {{inherits, 11, false}, {bold, 16, true}, {edit, 13, false}, {list, 12, false}};
   for (const Case& c : cases) {
     const auto f = ui::testing::ShownFont(c.control);
     EXPECT_EQ(f.PixelSize, c.px);
