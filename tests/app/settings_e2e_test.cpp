@@ -4,20 +4,17 @@
 // stops the start before any main window exists.
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "tests/app/e2e_support.h"
 #include "tests/support/testutil.h"
 
 namespace {
@@ -29,99 +26,14 @@ using namespace std::chrono_literals;
 // of 96 x 26 at 193, 34 and "Округлять" the check box at 437, 12.
 constexpr int kCostX = 193 + 30, kCostY = 25 + 34 + 13;
 constexpr int kRoundingX = 437 + 8, kRoundingY = 25 + 12 + 11;
-constexpr int kFileMenuX = 30, kFileMenuY = 12;
-// "Выход", the first item of the menu that drops below "Файл".
-constexpr int kExitItemX = 40, kExitItemY = 40;
 
-const char* const kMainTitle = "^Ponvik\\. Версия 0\\.0\\.1a$";
 const char* const kErrorTitle = "^Ponvik$";
-const char* const kQuestionTitle = "^Information$";
 
-// Runs a shell command and gives what it wrote, without the last line end.
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r")) {
-    char buffer[512];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    ::pclose(pipe);
-  }
-  while (!out.empty() && out.back() == '\n') out.pop_back();
-  return out;
-}
-
-void Xdotool(const std::string& args) { Output("xdotool " + args); }
-
-// The windows whose title matches the pattern: the mapped ones, or all that exist.
-std::vector<std::string> Windows(const std::string& pattern, bool visibleOnly = true) {
-  std::vector<std::string> ids;
-  std::istringstream in(
-      Output(std::string("xdotool search ") + (visibleOnly ? "--onlyvisible " : "") + "--name '" + pattern + "'"));
-  for (std::string id; std::getline(in, id);)
-    if (!id.empty()) ids.push_back(id);
-  return ids;
-}
-
-// Waits up to ten seconds for one visible window of that title; "" if none came.
-std::string WaitForWindow(const std::string& pattern) {
-  for (int i = 0; i < 200; ++i) {
-    const auto ids = Windows(pattern);
-    if (!ids.empty()) return ids.front();
-    std::this_thread::sleep_for(50ms);
-  }
-  return "";
-}
-
-void ClickAt(const std::string& window, int x, int y) {
-  Xdotool("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+// A click, then a pause for the program to take it.
+void ClickAndSettle(const std::string& window, int x, int y) {
+  e2e::ClickAt(window, x, y);
   std::this_thread::sleep_for(200ms);
 }
-
-// "Файл", "Выход", then OK, the exit question's default button.
-void CloseThroughTheMenu(const std::string& main) {
-  ClickAt(main, kFileMenuX, kFileMenuY);
-  std::this_thread::sleep_for(300ms);
-  ClickAt(main, kExitItemX, kExitItemY);
-  const std::string question = WaitForWindow(kQuestionTitle);
-  ASSERT_NE(question, "") << "the exit question did not come";
-  std::this_thread::sleep_for(200ms);
-  Xdotool("key --window " + question + " Return");
-}
-
-// The program, started in the working directory; killed if a test leaves it running.
-class Program {
- public:
-  Program() {
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::execl(PONVIK_BINARY, "ponvik", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-  ~Program() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  Program(const Program&) = delete;
-  Program& operator=(const Program&) = delete;
-  // The exit code, once the program has ended within ten seconds; -1 otherwise.
-  int Wait() {
-    for (int i = 0; i < 200; ++i) {
-      int status = 0;
-      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      std::this_thread::sleep_for(50ms);
-    }
-    return -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-};
 
 // The file as the program writes it, with these three attribute texts.
 std::string Session(const std::string& first, const std::string& checked, const std::string& cost) {
@@ -160,39 +72,37 @@ std::vector<std::string> LogLines() {
   return lines;
 }
 
-bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
-
 TEST(SettingsEndToEnd, AChangedSettingIsKeptIntoTheNextRunWhichLeavesTheFileAlone) {
   testutil::TempDir dir;
   {
-    Program run1;
-    const std::string main = WaitForWindow(kMainTitle);
+    e2e::Program run1;
+    const std::string main = e2e::WaitForWindow(e2e::kMainTitle);
     ASSERT_NE(main, "") << "the main window did not come";
     std::this_thread::sleep_for(300ms);
     // "Стоимость 1 минуты": into the field, everything selected, 1.5, on to the next control.
-    ClickAt(main, kCostX, kCostY);
-    Xdotool("key ctrl+a");
-    Xdotool("type 1.5");
-    Xdotool("key Tab");
+    ClickAndSettle(main, kCostX, kCostY);
+    e2e::Xdotool("key ctrl+a");
+    e2e::Xdotool("type 1.5");
+    e2e::Xdotool("key Tab");
     std::this_thread::sleep_for(200ms);
-    ClickAt(main, kRoundingX, kRoundingY);  // "Округлять" ticked
+    ClickAndSettle(main, kRoundingX, kRoundingY);  // "Округлять" ticked
     EXPECT_NE(::access("session", F_OK), 0) << "nothing is written before the close";
-    CloseThroughTheMenu(main);
+    ASSERT_TRUE(e2e::CloseThroughTheMenu(main)) << "the exit question did not come";
     ASSERT_EQ(run1.Wait(), 0);
   }
   EXPECT_EQ(testutil::ReadFile("session"), Session("0", "1", "1.5"));
   std::vector<std::string> lines = LogLines();
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_TRUE(StartsWith(lines[0], "Старт программы: ")) << lines[0];
-  EXPECT_TRUE(StartsWith(lines[1], "Завершение программы: ")) << lines[1];
+  EXPECT_TRUE(lines[0].starts_with("Старт программы: ")) << lines[0];
+  EXPECT_TRUE(lines[1].starts_with("Завершение программы: ")) << lines[1];
 
   Age("session");
   {
-    Program run2;
-    const std::string main = WaitForWindow(kMainTitle);
+    e2e::Program run2;
+    const std::string main = e2e::WaitForWindow(e2e::kMainTitle);
     ASSERT_NE(main, "") << "the main window did not come in the second run";
     std::this_thread::sleep_for(300ms);
-    CloseThroughTheMenu(main);
+    ASSERT_TRUE(e2e::CloseThroughTheMenu(main)) << "the exit question did not come";
     ASSERT_EQ(run2.Wait(), 0);
   }
   EXPECT_EQ(testutil::ReadFile("session"), Session("0", "1", "1.5"));
@@ -221,25 +131,20 @@ TEST(SettingsEndToEnd, AnUnreadableFileStopsTheStartWithNoMainWindow) {
     testutil::TempDir dir;
     testutil::WriteFile("session", c.file);
     Age("session");
-    Program program;
-    const std::string box = WaitForWindow(kErrorTitle);
+    e2e::Program program;
+    const std::string box = e2e::WaitForWindow(kErrorTitle);
     ASSERT_NE(box, "") << "the error box did not come";
-    EXPECT_TRUE(Windows(kMainTitle, false).empty()) << "a main window exists behind the error box";
-    EXPECT_EQ(Windows(kErrorTitle).size(), 1u);
+    EXPECT_TRUE(e2e::Windows(e2e::kMainTitle, false).empty()) << "a main window exists behind the error box";
+    EXPECT_EQ(e2e::Windows(kErrorTitle).size(), 1u);
     std::this_thread::sleep_for(200ms);
-    Xdotool("key --window " + box + " " + c.key);
+    e2e::Xdotool("key --window " + box + " " + c.key);
     EXPECT_EQ(program.Wait(), c.code);
     EXPECT_EQ(testutil::ReadFile("session"), c.file);
     EXPECT_TRUE(IsAged("session"));
     const std::string log = testutil::ReadFile("days.log");
-    EXPECT_TRUE(StartsWith(log, "Старт программы: ")) << log;
+    EXPECT_TRUE(log.starts_with("Старт программы: ")) << log;
     EXPECT_EQ(log.find("\r\n"), log.size() - 2) << log;
   }
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
