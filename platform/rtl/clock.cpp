@@ -3,6 +3,8 @@
 #include <ctime>
 #include <sys/time.h>
 
+#include "platform/rtl/civil.h"
+
 namespace rtl {
 namespace {
 
@@ -10,16 +12,6 @@ std::int64_t UtcMilliseconds() {
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
   return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
-// Days since 1970-01-01 of a civil date (H. Hinnant's algorithm).
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
 }
 
 Clock* installed = nullptr;
@@ -38,7 +30,7 @@ std::int64_t SystemClock::LocalMilliseconds() const { return UtcMilliseconds() +
 std::int64_t LocalMillisecondsOf(int year, int month, int day, int hour, int minute, int second,
                                  int msec) {
   const std::int64_t days =
-      DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+      detail::DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
   return ((days * 24 + hour) * 60 + minute) * 60000 + static_cast<std::int64_t>(second) * 1000 + msec;
 }
 

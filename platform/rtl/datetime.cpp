@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/rtl/civil.h"
 #include "platform/rtl/clock.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
@@ -24,33 +25,6 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 
 TDateTime TimeOfDayFromMs(std::int64_t msOfDay) {
   return static_cast<double>(static_cast<long double>(msOfDay) / kMsPerDayExt);
-}
-
-// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian).
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
-struct Civil {
-  std::int64_t year;
-  unsigned month, day;
-};
-
-Civil CivilFromDays(std::int64_t z) {
-  z += 719468;
-  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const unsigned doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-  const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-  return {static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2), m, d};
 }
 
 bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
@@ -133,7 +107,7 @@ TDateTime EncodeDate(int year, int month, int day) {
                         IntToStr(std::int32_t{day}) + " is not a valid date");
   }
   return static_cast<double>(
-      DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kUnixDateDelta);
+      detail::DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kUnixDateDelta);
 }
 
 std::int64_t MinutesBetween(TDateTime a, TDateTime b) {
@@ -178,7 +152,7 @@ std::string DateToStr(TDateTime value) {
   double day = std::isnan(value) ? 0 : std::trunc(value);
   if (day > kDayBound) day = kDayBound;
   if (day < -kDayBound) day = -kDayBound;
-  const Civil c = CivilFromDays(static_cast<std::int64_t>(day) - kUnixDateDelta);
+  const detail::CivilDate c = detail::CivilFromDays(static_cast<std::int64_t>(day) - kUnixDateDelta);
   std::string out;
   AppendUnsigned(out, c.day);
   out += '-';
