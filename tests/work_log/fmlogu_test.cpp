@@ -103,6 +103,8 @@ class MainWindowEnvironment : public ::testing::Environment {
  private:
   std::unique_ptr<testutil::TempDir> dir_;
 };
+// Registered before main() runs; set up once the toolkit has started.
+const ::testing::Environment* const kMainWindow = ::testing::AddGlobalTestEnvironment(new MainWindowEnvironment);
 
 class LogWindowTest : public ::testing::Test {
  protected:
@@ -679,11 +681,3 @@ TEST_F(LogWindowTest, ASecondPressWhileTheWindowIsOpenMakesNoSecondWindow) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  ui::Application->Title = "Ponvik";
-  ui::testing::InitForTests(argc, argv);
-  ::testing::AddGlobalTestEnvironment(new MainWindowEnvironment);
-  return RUN_ALL_TESTS();
-}

@@ -1,5 +1,7 @@
 // Entry of a GUI test program: the toolkit starts before the tests run; death
 // tests re-run the program, so they never share the parent's X connection.
+// A test program that needs more around its tests registers a global test
+// environment before main() runs.
 #include <gtest/gtest.h>
 
 #include "platform/ui/forms.h"
