@@ -23,7 +23,6 @@
 #include "platform/ui/resources.h"
 #include "platform/ui/testing.h"
 #include "platform/ui/timers.h"
-#include "tests/platform/rtl/filetestutil.h"
 #include "tests/support/testutil.h"
 #include "work_log/worklog.h"
 
@@ -413,7 +412,7 @@ TEST_F(LogWindowTest, FailedEmptyingIsReportedAndKeepsTheListAndSize) {
     std::function<std::function<void()>()> breakIt;
     const char* message;
   };
-  std::unique_ptr<filetest::ChildLock> lock;
+  std::unique_ptr<testutil::ChildLock> lock;
   const Case cases[] = {
       {"a directory under the name",
        [] {
@@ -427,7 +426,7 @@ TEST_F(LogWindowTest, FailedEmptyingIsReportedAndKeepsTheListAndSize) {
        "Access denied"},
       {"a lock held by another process",
        [&lock] {
-         lock = std::make_unique<filetest::ChildLock>("days.log", LOCK_EX);
+         lock = std::make_unique<testutil::ChildLock>("days.log", LOCK_EX);
          EXPECT_TRUE(lock->Held());
          return std::function<void()>([&lock] { lock.reset(); });
        },
@@ -512,7 +511,7 @@ TEST_F(LogWindowTest, TooManyOpenFilesIsReportedAndTheWindowGoesOn) {
 TEST_F(LogWindowTest, LogLockedWhenOpeningIsReportedAndNoWindowIsShown) {
   testutil::WriteFile("days.log", LogOf(1, 3));
   {
-    filetest::ChildLock lock("days.log", LOCK_EX);
+    testutil::ChildLock lock("days.log", LOCK_EX);
     ASSERT_TRUE(lock.Held());
     std::string errorText;
     uit::ScriptNextBox([&](const ui::TBoxInfo& box) {

@@ -403,7 +403,7 @@ TEST(WorkLog, ALockHeldByAnotherProcessFailsBothRoutines) {
     testutil::TempDir dir;
     const std::string content = StartLine(1) + "\r\n";
     testutil::WriteFile("days.log", content);
-    filetest::ChildLock other("days.log", kind);
+    testutil::ChildLock other("days.log", kind);
     ASSERT_TRUE(other.Held());
     EXPECT_EQ(filetest::ThrowsWith<rtl::EFOpenError>([] { AppendLogLine("A", "days.log"); },
                                                      "Unable to open file \"days.log\""),

@@ -165,7 +165,7 @@ TEST_P(FileStreamLock, ConflictingLockFailsTheOpen) {
   const LockCase& c = GetParam();
   testutil::TempDir dir;
   testutil::WriteFile("f.txt", "content");
-  filetest::ChildLock other("f.txt", c.held);
+  testutil::ChildLock other("f.txt", c.held);
   ASSERT_TRUE(other.Held());
   for (TFileMode mode : {TFileMode::OpenRead, TFileMode::OpenWrite, TFileMode::OpenReadWrite}) {
     if (c.opens) {
@@ -192,10 +192,10 @@ TEST(FileStream, LockIsHeldWhileOpenAndReleasedOnClose) {
   {
     TFileStream s("f.txt", TFileMode::OpenRead, TFileLock::Exclusive);
     ASSERT_TRUE(s.Locked());
-    filetest::ChildLock other("f.txt", LOCK_SH);
+    testutil::ChildLock other("f.txt", LOCK_SH);
     EXPECT_FALSE(other.Held());
   }
-  filetest::ChildLock after("f.txt", LOCK_EX);
+  testutil::ChildLock after("f.txt", LOCK_EX);
   EXPECT_TRUE(after.Held());
 }
 

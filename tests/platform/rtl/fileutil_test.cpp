@@ -147,7 +147,7 @@ TEST(RewriteTextFile, ReadOnlyFileSystemIsAccessDenied) {
 TEST(RewriteTextFile, ALockHeldByAnotherProcessIsAccessDenied) {
   testutil::TempDir dir;
   testutil::WriteFile("days.log", "line\r\n");
-  filetest::ChildLock other("days.log", LOCK_EX);
+  testutil::ChildLock other("days.log", LOCK_EX);
   ASSERT_TRUE(other.Held());
   EXPECT_EQ(RewriteFailsWith("./days.log", "Access denied", 5), 0);
   EXPECT_EQ(testutil::ReadFile("days.log"), "line\r\n");

@@ -446,49 +446,11 @@ TEST_F(SessionStorageTest, AFileWithADocumentTypeIsRefusedWithoutReadingAnything
   EXPECT_EQ(form_.FirstTarif.value, 0);
 }
 
-// A child process that holds a lock on the file until told to let go.
-class LockHolder {
- public:
-  explicit LockHolder(int operation) {
-    int ready[2], release[2];
-    if (::pipe(ready) != 0 || ::pipe(release) != 0) throw std::runtime_error("pipe");
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(ready[0]);
-      ::close(release[1]);
-      const int fd = ::open("session", O_RDONLY);
-      const char ok = (fd >= 0 && ::flock(fd, operation) == 0) ? 'y' : 'n';
-      if (::write(ready[1], &ok, 1) != 1) _exit(1);
-      char c;
-      while (::read(release[0], &c, 1) > 0) {
-      }
-      _exit(0);
-    }
-    ::close(ready[1]);
-    ::close(release[0]);
-    release_ = release[1];
-    char c = 'n';
-    locked_ = ::read(ready[0], &c, 1) == 1 && c == 'y';
-    ::close(ready[0]);
-  }
-  ~LockHolder() {
-    ::close(release_);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-  }
-  bool Locked() const { return locked_; }
-
- private:
-  pid_t pid_ = -1;
-  int release_ = -1;
-  bool locked_ = false;
-};
-
 TEST_F(SessionStorageTest, AnExclusiveLockOfAnotherProcessMakesTheFileUnreadable) {
   Given(Fixture("example.session"));
   {
-    LockHolder holder(LOCK_EX);
-    ASSERT_TRUE(holder.Locked());
+    testutil::ChildLock holder("session", LOCK_EX);
+    ASSERT_TRUE(holder.Held());
     EXPECT_EQ(MessageOf<rtl::EFOpenError>([&] { Restore(form_); }), "Unable to open file \"./session\"");
     form_.FirstTarif.value = 3;
     EXPECT_EQ(MessageOf<rtl::EFOpenError>([&] { Save(form_); }), "Unable to open file \"./session\"");
@@ -501,8 +463,8 @@ TEST_F(SessionStorageTest, AnExclusiveLockOfAnotherProcessMakesTheFileUnreadable
 
 TEST_F(SessionStorageTest, ASharedLockOfAnotherProcessHindersNeither) {
   Given(Fixture("example.session"));
-  LockHolder holder(LOCK_SH);
-  ASSERT_TRUE(holder.Locked());
+  testutil::ChildLock holder("session", LOCK_SH);
+  ASSERT_TRUE(holder.Held());
   Restore(form_);
   EXPECT_EQ(form_.FirstTarif.value, 10);
   form_.FirstTarif.value = 11;
