@@ -72,15 +72,6 @@ char* PutChunk(char* out, std::uint32_t x, int width) {
   return out + width;
 }
 
-int DigitCount(std::uint64_t x) {
-  int n = 1;
-  while (x >= 10) {
-    x /= 10;
-    ++n;
-  }
-  return n;
-}
-
 }  // namespace
 
 long double PowerOfTen(int n) {

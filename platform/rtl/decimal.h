@@ -6,6 +6,16 @@
 
 namespace rtl::detail {
 
+// How many decimal digits x has (1 for 0).
+inline int DigitCount(std::uint64_t x) {
+  int n = 1;
+  while (x >= 10) {
+    x /= 10;
+    ++n;
+  }
+  return n;
+}
+
 // The extended value nearest to 10 to the power n (ties to even); infinity
 // when 10^n lies beyond the extended range. n >= 0.
 long double PowerOfTen(int n);

@@ -40,15 +40,6 @@ constexpr std::uint64_t kPow10[] = {1ull,
                                     100000000000000ull,
                                     1000000000000000ull};
 
-int DigitCount(std::uint64_t x) {
-  int n = 1;
-  while (x >= 10) {
-    x /= 10;
-    ++n;
-  }
-  return n;
-}
-
 void AppendUnsigned(std::string& out, std::uint64_t x) {
   char buf[24];
   const auto res = std::to_chars(buf, buf + sizeof buf, x);
@@ -102,7 +93,7 @@ std::string GeneralText(long double v, int precision, long double nudge) {
 
   const long double wholePart = std::trunc(a);
   const std::uint64_t whole = static_cast<std::uint64_t>(wholePart);
-  const int k = whole == 0 ? 0 : DigitCount(whole);
+  const int k = whole == 0 ? 0 : detail::DigitCount(whole);
   const int places = k == 0 ? kGeneralDigits : std::min(kGeneralDigits, precision - k);
 
   // The fraction, stretched, rounded halves upward to `places` decimals:
@@ -125,7 +116,7 @@ std::string GeneralText(long double v, int precision, long double nudge) {
   const std::uint64_t rounded = whole * kPow10[places] + scaledFraction;
   const std::uint64_t intPart = rounded / kPow10[places];
   const std::uint64_t fracPart = rounded % kPow10[places];
-  const int intDigits = DigitCount(intPart);
+  const int intDigits = detail::DigitCount(intPart);
   if (intDigits >= scientificDigits) {
     AppendScientific(out, a);
     return out;
