@@ -3,8 +3,6 @@
 // A changed setting survives into the next run; a file that cannot be read
 // stops the start before any main window exists.
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,11 +13,15 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/e2e_support.h"
+#include "tests/support/sessionfile.h"
 #include "tests/support/testutil.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using testutil::Age;
+using testutil::IsAged;
+using testutil::Session;
 
 // Where the main window's controls are, in its own coordinates: the menu bar
 // is 25 pixels high; in the client area "Стоимость 1 минуты" is the spin edit
@@ -33,26 +35,6 @@ const char* const kErrorTitle = "^Ponvik$";
 void ClickAndSettle(const std::string& window, int x, int y) {
   e2e::ClickAt(window, x, y);
   std::this_thread::sleep_for(200ms);
-}
-
-// The file as the program writes it, with these three attribute texts.
-std::string Session(const std::string& first, const std::string& checked, const std::string& cost) {
-  return "<?xml version=\"1.0\"?>\n<CONFIG>\n  <TApplication>\n    <Form1 FirstTarif_Value=\"" + first +
-         "\" cbxOkrugl_Checked=\"" + checked + "\" Stoimost1Min_Value=\"" + cost +
-         "\"/>\n  </TApplication>\n</CONFIG>\n";
-}
-
-// A modification time long past, so that any rewrite of the file shows.
-constexpr time_t kAged = 978307200;
-
-void Age(const std::string& name) {
-  const struct timespec times[2] = {{kAged, 0}, {kAged, 0}};
-  ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), times, 0), 0) << name;
-}
-
-bool IsAged(const std::string& name) {
-  struct stat st {};
-  return ::stat(name.c_str(), &st) == 0 && st.st_mtim.tv_sec == kAged && st.st_mtim.tv_nsec == 0;
 }
 
 // The work-log lines, each without its CR LF; a line not so ended is kept as it is.

@@ -22,38 +22,23 @@
 #include "platform/ui/dispatch.h"
 #include "platform/ui/testing.h"
 #include "platform/ui/virtualscheduler.h"
+#include "tests/support/sessionfile.h"
 #include "tests/support/testutil.h"
 
 namespace {
 
 namespace t = ui::testing;
+using testutil::Age;
+using testutil::IsAged;
+using testutil::Session;
 
 const std::string kQuestion = "Закрыть приложение с потерей всех несохраненных данных?";
 const std::string kTail = "\r\rPress OK to ignore and risk data corruption.\rPress Cancel to kill the program.";
 const std::string kStartLine = "Старт программы: 5-3-10 14:07:09\r\n";
 const std::string kExitLine = "Завершение программы: 5-3-10 14:07:09 ИТОГ: 0 рублей | 00:00:00 минут\r\n";
 
-// The file as the program writes it, with these three attribute texts.
-std::string Session(const std::string& first, const std::string& checked, const std::string& cost) {
-  return "<?xml version=\"1.0\"?>\n<CONFIG>\n  <TApplication>\n    <Form1 FirstTarif_Value=\"" + first +
-         "\" cbxOkrugl_Checked=\"" + checked + "\" Stoimost1Min_Value=\"" + cost +
-         "\"/>\n  </TApplication>\n</CONFIG>\n";
-}
 // Rounding ticked, a first-tariff charge of 10 and a minute that costs 1.5.
 const std::string kExample = Session("10", "1", "1.5");
-
-// A modification time long past, so that any rewrite of the file shows.
-constexpr time_t kAged = 978307200;
-
-void Age(const std::string& name) {
-  const struct timespec times[2] = {{kAged, 0}, {kAged, 0}};
-  ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), times, 0), 0) << name;
-}
-
-bool IsAged(const std::string& name) {
-  struct stat st {};
-  return ::stat(name.c_str(), &st) == 0 && st.st_mtim.tv_sec == kAged && st.st_mtim.tv_nsec == 0;
-}
 
 bool Exists(const std::string& name) {
   struct stat st {};

@@ -17,9 +17,14 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/xml/reader.h"
 #include "tests/platform/xml/utf16.h"
+#include "tests/support/sessionfile.h"
 #include "tests/support/testutil.h"
 
 namespace {
+
+using testutil::Age;
+using testutil::IsAged;
+using testutil::Session;
 
 // A float spin edit's Value with the real limits 0 .. 999999.
 class Amount : public xml::StoredProperty {
@@ -71,27 +76,9 @@ void Save(Form& form) { Storage().Save(kSessionProperties, form.Resolver()); }
 
 std::string Fixture(const std::string& name) { return testutil::ReadFile(std::string(PONVIK_XML_FIXTURES) + "/" + name); }
 
-// The file as the storage writes it, with these three attribute texts.
-std::string Session(const std::string& first, const std::string& checked, const std::string& cost,
-                    const std::string& version = "1.0") {
-  return "<?xml version=\"" + version + "\"?>\n<CONFIG>\n  <TApplication>\n    <Form1 FirstTarif_Value=\"" + first +
-         "\" cbxOkrugl_Checked=\"" + checked + "\" Stoimost1Min_Value=\"" + cost + "\"/>\n  </TApplication>\n</CONFIG>\n";
-}
-
 bool Exists(const std::string& name) {
   struct stat st {};
   return ::lstat(name.c_str(), &st) == 0;
-}
-
-// Gives the file a modification time long past, so that any rewrite shows.
-void Age(const std::string& name) {
-  const struct timespec times[2] = {{978307200, 0}, {978307200, 0}};
-  ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), times, 0), 0);
-}
-
-bool IsAged(const std::string& name) {
-  struct stat st {};
-  return ::stat(name.c_str(), &st) == 0 && st.st_mtim.tv_sec == 978307200 && st.st_mtim.tv_nsec == 0;
 }
 
 std::vector<std::string> DirectoryEntries(const std::filesystem::path& dir) {
