@@ -310,6 +310,17 @@ void TWinControl::UpdateFocusChain() {
   g_list_free(chain);
 }
 
+void TWinControl::SetInnerClientFixed(GtkWidget* outer, int left, int top) {
+  GtkWidget* inner = gtk_fixed_new();
+  gtk_fixed_put(GTK_FIXED(outer), inner, left, top);
+  gtk_widget_show(inner);
+  GList* chain = g_list_append(nullptr, inner);
+  gtk_container_set_focus_chain(GTK_CONTAINER(outer), chain);
+  g_list_free(chain);
+  SetClientFixed(inner);
+  SetHandle(outer);
+}
+
 void TWinControl::UpdateFont() {
   for (TControl* c : controls_)
     if (c->parentFont_) c->UpdateFont();

@@ -174,6 +174,9 @@ class TWinControl : public TControl {
   // the client area.
   GtkWidget* ClientFixed() const { return fixed_; }
   void SetClientFixed(GtkWidget* fixed) { fixed_ = fixed; }
+  // Puts a fresh GtkFixed for the children at left, top of outer, as outer's
+  // only stop for the focus, and makes outer the control's widget.
+  void SetInnerClientFixed(GtkWidget* outer, int left, int top);
   // The client area's corner and size inside the control (frames of a group box).
   virtual int ClientInsetLeft() const { return 0; }
   virtual int ClientInsetTop() const { return 0; }

@@ -36,14 +36,7 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
   g_object_ref_sink(window_);
   top_ = gtk_fixed_new();
   gtk_container_add(GTK_CONTAINER(window_), top_);
-  GtkWidget* client = gtk_fixed_new();
-  gtk_fixed_put(GTK_FIXED(top_), client, 0, 0);
-  gtk_widget_show(client);
-  GList* chain = g_list_append(nullptr, client);
-  gtk_container_set_focus_chain(GTK_CONTAINER(top_), chain);
-  g_list_free(chain);
-  SetClientFixed(client);
-  SetHandle(top_);
+  SetInnerClientFixed(top_, 0, 0);
   detail::SetControlOf(window_, this);
   detail::Connect(window_, "delete-event", G_CALLBACK(&TForm::DeleteEvent), this);
   SetColor(clBtnFace);

@@ -205,14 +205,7 @@ TGroupBox::TGroupBox(TComponent* AOwner) : TWinControl(AOwner) {
   gtk_widget_show(label_);
   gtk_fixed_put(GTK_FIXED(outer), frame_, 0, 0);
   gtk_widget_show(frame_);
-  GtkWidget* inner = gtk_fixed_new();
-  gtk_fixed_put(GTK_FIXED(outer), inner, ClientInsetLeft(), ClientInsetTop());
-  gtk_widget_show(inner);
-  GList* chain = g_list_append(nullptr, inner);
-  gtk_container_set_focus_chain(GTK_CONTAINER(outer), chain);
-  g_list_free(chain);
-  SetClientFixed(inner);
-  SetHandle(outer);
+  SetInnerClientFixed(outer, ClientInsetLeft(), ClientInsetTop());
 }
 
 void TGroupBox::Resized() {
