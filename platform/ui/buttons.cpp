@@ -1,11 +1,19 @@
 #include "platform/ui/buttons.h"
 
 #include "platform/ui/gtkutil.h"
+#include "platform/ui/spin.h"
 
 namespace ui {
 
 namespace {
 void Clicked(GtkWidget*, void* self) { static_cast<TControl*>(self)->Click(); }
+
+// A speed button takes no focus from the field that has it: a number typed
+// there is taken before the click, as leaving the field would.
+void SpeedClicked(GtkWidget* w, void* self) {
+  detail::CommitFocusedSpinEdit(gtk_widget_get_toplevel(w));
+  static_cast<TControl*>(self)->Click();
+}
 
 // A speed button's picture fills the button: no inner border or focus line.
 void InstallSpeedButtonStyle() {
@@ -67,7 +75,7 @@ TSpeedButton::TSpeedButton(TComponent* AOwner) : TControl(AOwner) {
   gtk_container_add(GTK_CONTAINER(button), image_);
   gtk_widget_show(image_);
   SetHandle(button);
-  detail::Connect(button, "clicked", G_CALLBACK(Clicked), static_cast<TControl*>(this));
+  detail::Connect(button, "clicked", G_CALLBACK(SpeedClicked), static_cast<TControl*>(this));
   Glyph.OnChange = [this] { GlyphChanged(); };
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/resources.h"
+#include "platform/ui/spin.h"
 
 namespace ui {
 namespace {
@@ -275,6 +276,9 @@ void TForm::Close() {
 
 int TForm::DeleteEvent(GtkWidget*, void*, void* self) {
   auto* form = static_cast<TForm*>(self);
+  // The close box may leave the focus in the window: a number typed into the
+  // focused field is taken before the close, as leaving the field would.
+  detail::CommitFocusedSpinEdit(form->window_);
   Dispatch([form] { form->Close(); });
   return TRUE;
 }

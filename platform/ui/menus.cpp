@@ -4,6 +4,7 @@
 
 #include "platform/ui/dispatch.h"
 #include "platform/ui/gtkutil.h"
+#include "platform/ui/spin.h"
 
 namespace ui {
 
@@ -102,8 +103,20 @@ void TMenuItem::BitmapChanged() {
   gtk_image_menu_item_set_image(GTK_IMAGE_MENU_ITEM(item_), image);
 }
 
+// The window whose menu bar holds the item, or nullptr.
+GtkWidget* TMenuItem::Window() const {
+  const TMenuItem* top = this;
+  while (top->parentItem_) top = top->parentItem_;
+  if (!top->menu_) return nullptr;
+  GtkWidget* window = gtk_widget_get_toplevel(top->menu_->Handle());
+  return gtk_widget_is_toplevel(window) ? window : nullptr;
+}
+
 void TMenuItem::Click() {
   if (!items_.empty()) return;  // an item with a submenu only opens it
+  // Choosing an item leaves the focus where it is: a number typed into the
+  // focused field is taken first, so that the item's action sees it.
+  detail::CommitFocusedSpinEdit(Window());
   Dispatch([this] {
     if (OnClick) OnClick(this);
   });

@@ -62,6 +62,7 @@ class TMenuItem : public TComponent {
  private:
   friend class TMenu;
   void Detach();
+  GtkWidget* Window() const;
   void BitmapChanged();
   GtkWidget* item_;
   GtkWidget* label_;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
+#include <string>
 
 #include "platform/ui/dispatch.h"
 #include "platform/ui/gtkutil.h"
@@ -84,15 +84,38 @@ void TCustomSpinEdit::ValueChanged(GtkWidget* w, void* self) {
   });
 }
 
+namespace {
+// The text the field shows for the value v (room for the largest double
+// with the most decimals a field shows).
+std::string FieldText(double v, int digits) {
+  char buf[400];
+  auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, digits);
+  return res.ec == std::errc() ? std::string(buf, res.ptr) : std::string();
+}
+}  // namespace
+
+void TCustomSpinEdit::CommitTypedText() {
+  GtkSpinButton* spin = GTK_SPIN_BUTTON(Handle());
+  // Only a text that is not the held value's own is taken: a held value with
+  // more decimals than the field shows stays as it is.
+  if (FieldText(gtk_spin_button_get_value(spin), digits_) == gtk_entry_get_text(GTK_ENTRY(spin))) return;
+  gtk_spin_button_update(spin);
+}
+
+void detail::CommitFocusedSpinEdit(GtkWidget* window) {
+  if (!window || !GTK_IS_WINDOW(window)) return;
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
+  if (!focus || !GTK_IS_SPIN_BUTTON(focus)) return;
+  if (auto* spin = dynamic_cast<TCustomSpinEdit*>(static_cast<TControl*>(detail::ControlOf(focus))))
+    spin->CommitTypedText();
+}
+
 // The field's text: the value with DecimalPlaces decimals and a point,
 // whatever the locale.
 int TCustomSpinEdit::Output(GtkWidget* w, void* self) {
   auto* spin = static_cast<TCustomSpinEdit*>(self);
-  const double v = gtk_spin_button_get_value(GTK_SPIN_BUTTON(w));
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::fixed, spin->digits_);
-  *res.ptr = '\0';
-  if (std::strcmp(buf, gtk_entry_get_text(GTK_ENTRY(w))) != 0) gtk_entry_set_text(GTK_ENTRY(w), buf);
+  const std::string text = FieldText(gtk_spin_button_get_value(GTK_SPIN_BUTTON(w)), spin->digits_);
+  if (text != gtk_entry_get_text(GTK_ENTRY(w))) gtk_entry_set_text(GTK_ENTRY(w), text.c_str());
   return TRUE;
 }
 

@@ -15,6 +15,10 @@ class TCustomSpinEdit : public TControl {
 
   bool CanFocus() const override { return true; }
   TNotifyEvent OnChange;
+  // Takes a number typed into the field and not yet taken, as leaving the
+  // field would (OnChange when the value held changes); a field that shows
+  // its value is left alone.
+  void CommitTypedText();
   void UpdateFont() override;
   void UpdateColor() override;
 
@@ -83,5 +87,13 @@ class TFloatSpinEdit : public TCustomSpinEdit {
   Prop<TFloatSpinEdit, double, &TFloatSpinEdit::GetIncrement, &TFloatSpinEdit::SetIncrement> Increment{this};
   Prop<TFloatSpinEdit, int, &TFloatSpinEdit::GetDecimalPlaces, &TFloatSpinEdit::SetDecimalPlaces> DecimalPlaces{this};
 };
+
+namespace detail {
+// A menu item or a button that takes no focus acts while the focus stays in a
+// spin edit, and a close request need not move it out of the window: before
+// such an event reaches the program, the spin edit that holds the focus of
+// the window takes its typed number.
+void CommitFocusedSpinEdit(GtkWidget* window);
+}  // namespace detail
 
 }  // namespace ui

@@ -145,6 +145,14 @@ void TypeAndEnter(TControl* control, const std::string& text) {
   PumpEvents();
 }
 
+void TypeWithoutEnter(TControl* control, const std::string& text) {
+  GtkWidget* w = control->Handle();
+  gtk_widget_grab_focus(w);
+  gtk_editable_select_region(GTK_EDITABLE(w), 0, -1);
+  GtkWidget* window = gtk_widget_get_toplevel(w);
+  for (unsigned char c : text) KeyTo(window, gdk_unicode_to_keyval(c));
+}
+
 void SendKey(TForm* form, unsigned keyval) { KeyTo(form->Window(), keyval); }
 
 TControl* FocusedControl(TForm* form) {

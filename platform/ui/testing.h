@@ -46,6 +46,9 @@ void Choose(TMenuItem* item);
 void SpinSteps(TCustomSpinEdit* spin, int steps);
 // The operator types text into a spin edit or edit field and presses Enter.
 void TypeAndEnter(TControl* control, const std::string& text);
+// The operator puts the focus into the field, selects its text and types text
+// over it with key presses, and nothing more (no Enter, the focus stays).
+void TypeWithoutEnter(TControl* control, const std::string& text);
 // Sends a key press and release (a GDK keyval, e.g. GDK_Tab = 0xff09) to the
 // form's window; pumps events.
 void SendKey(TForm* form, unsigned keyval);
