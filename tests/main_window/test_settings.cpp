@@ -246,6 +246,60 @@ TEST_F(Settings, TheExitQuestionAnsweredCancelSavesNothingAndALaterCloseSavesThe
   EXPECT_EQ(Contents(), Session("12", "0", "1.5"));
 }
 
+// A number typed into a setting without Enter, the focus still in the field,
+// is taken before the menu item or the close box acts, and saved at the close.
+TEST_F(Settings, ANumberTypedWithoutEnterIsSavedAtTheClose) {
+  struct Case {
+    const char* what;
+    ui::TFloatSpinEdit* TForm1::*field;
+    const char* typed;
+    bool closeBox;  // the window's close box, else "Файл", "Выход"
+    std::string saved;
+  } cases[] = {
+      {"a cost of a minute, then Exit", &TForm1::Stoimost1Min, "2.5", false, Session("10", "1", "2.5")},
+      {"a first-tariff charge, then Exit", &TForm1::FirstTarif, "12,75", false, Session("12.75", "1", "1.5")},
+      {"a cost of a minute, then the close box", &TForm1::Stoimost1Min, "0.35", true, Session("10", "1", "0.35")},
+      {"beyond the range, then Exit", &TForm1::Stoimost1Min, "1000000", false, Session("10", "1", "999999")},
+      {"not a number, then the close box", &TForm1::FirstTarif, "1x", true, kExample},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Given(kExample);
+    Start();
+    t::TypeWithoutEnter(Form1->*c.field, c.typed);
+    ASSERT_EQ(t::ShownText(Form1->*c.field), c.typed);
+    AnswerQuestion(ui::mrOK);
+    if (c.closeBox)
+      t::CloseWindow(Form1);
+    else
+      t::Choose(Form1->mExit);
+    EXPECT_TRUE(ui::Application->Terminated());
+    EXPECT_EQ(Contents(), c.saved);
+    Quit();
+  }
+}
+
+// The typed cost is the one that a release bills after the menu, even when
+// the focus never leaves the field.
+TEST_F(Settings, ACostTypedWithoutEnterIsBilledAfterAMenuItem) {
+  Given(kExample);
+  Start();
+  auto* btn = dynamic_cast<ui::TBitBtn*>(Form1->FindComponent("btn_1"));
+  auto* money = dynamic_cast<ui::TEdit*>(Form1->FindComponent("eddRez_1"));
+  ASSERT_TRUE(btn && money) << "table 1 is not on the window";
+  t::Click(btn);
+  scheduler_.Advance((4 * 60 + 10) * 1000);
+  t::TypeWithoutEnter(Form1->Stoimost1Min, "3");
+  t::ScriptNextBox([](const ui::TBoxInfo&) { return ui::mrOK; });
+  t::Choose(Form1->mAbout);
+  EXPECT_EQ(Form1->Stoimost1Min->Value(), 3);
+  EXPECT_EQ(t::FocusedControl(Form1), Form1->Stoimost1Min);
+  t::Click(btn);  // the toolkit's click: the focus stays in the field
+  // Rounding adds a minute: 5 × 3 + 10.
+  EXPECT_EQ(money->Text(), "25");
+  EXPECT_EQ(Form1->edRezultatRub->Text(), "25");
+}
+
 // What the operator enters is written at the close in the program's own
 // texts, and the next run gets the same values back and leaves the file alone.
 TEST_F(Settings, AChangedSettingIsWrittenAtTheCloseAndComesBackInTheNextRun) {
