@@ -40,6 +40,7 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
   SetInnerClientFixed(top_, 0, 0);
   detail::SetControlOf(window_, this);
   detail::Connect(window_, "delete-event", G_CALLBACK(&TForm::DeleteEvent), this);
+  detail::Connect(window_, "focus", G_CALLBACK(&TForm::FocusEvent), this);
   SetColor(clBtnFace);
   SetParentColor(false);
 }
@@ -191,8 +192,12 @@ void TForm::Show() {
     PlaceOnScreen();
   }
   const bool wasVisible = gtk_widget_get_visible(window_);
+  // Showing moves the toolkit's focus to its first control; FocusActiveControl
+  // puts it right afterwards, so nothing is steered meanwhile.
+  presenting_ = true;
   gtk_widget_show(window_);
   gtk_window_present(GTK_WINDOW(window_));
+  presenting_ = false;
   if (!wasVisible) {
     FocusActiveControl();
     Dispatch([this] {
@@ -281,6 +286,18 @@ int TForm::DeleteEvent(GtkWidget*, void*, void* self) {
   detail::CommitFocusedSpinEdit(form->window_);
   Dispatch([form] { form->Close(); });
   return TRUE;
+}
+
+int TForm::FocusEvent(GtkWidget*, int direction, void* self) {
+  auto* form = static_cast<TForm*>(self);
+  // With no control focused and a container as the active control, Tab goes
+  // into that container first; everything else is the toolkit's own chain.
+  TControl* active = form->activeControl_;
+  if (form->presenting_ || direction != GTK_DIR_TAB_FORWARD || !active || active->CanFocus() || !active->Handle() ||
+      !dynamic_cast<TWinControl*>(active) || gtk_window_get_focus(GTK_WINDOW(form->window_)) ||
+      !gtk_widget_is_drawable(active->Handle()))
+    return FALSE;
+  return gtk_widget_child_focus(active->Handle(), GTK_DIR_TAB_FORWARD);
 }
 
 void TForm::Construct(const TPublishedTable& table) {

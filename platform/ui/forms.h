@@ -36,7 +36,9 @@ class TForm : public TWinControl {
   Prop<TForm, TMainMenu*, &TForm::GetMenu, &TForm::SetMenu> Menu{this};
 
   // The control that has the focus when the form is shown. A control that
-  // cannot take the focus itself (a panel) leaves no control focused.
+  // cannot take the focus itself (a panel) leaves no control focused, and the
+  // first Tab then goes to its first control that takes the focus, in tab
+  // order; the following ones go on in the window's tab order.
   TControl* GetActiveControl() const { return activeControl_; }
   void SetActiveControl(TControl* const& value);
   Prop<TForm, TControl*, &TForm::GetActiveControl, &TForm::SetActiveControl> ActiveControl{this};
@@ -104,6 +106,7 @@ class TForm : public TWinControl {
   void FocusActiveControl();
   void DoFirstShow();
   static int DeleteEvent(GtkWidget*, void*, void* self);
+  static int FocusEvent(GtkWidget*, int direction, void* self);
 
   GtkWidget* window_;
   GtkWidget* top_;  // fixed holding the menu bar and the client fixed
@@ -118,6 +121,7 @@ class TForm : public TWinControl {
   std::vector<TCloseEvent> closeHandlers_;
   bool shownOnce_ = false;
   bool modal_ = false;
+  bool presenting_ = false;
 };
 
 class TApplication : public TComponent {

@@ -248,11 +248,13 @@ TEST_F(LogWindowTest, EachButtonHasAPictureOfItsOwnWithTransparency) {
   });
 }
 
-TEST_F(LogWindowTest, FocusStartsNowhereAndTabFollowsTheTabOrder) {
+// The focus starts in the list's panel: the first Tab reaches the list, the
+// following ones go on in the tab order.
+TEST_F(LogWindowTest, FirstTabReachesTheListThenFollowsTheTabOrder) {
   testutil::WriteFile("days.log", LogOf(1, 3));
   ShowLogWindow([](TFmLog* form) {
     EXPECT_EQ(uit::FocusedControl(form), nullptr);
-    const ui::TControl* expected[] = {form->btnClose, form->btnClear, form->lbLog};
+    const ui::TControl* expected[] = {form->lbLog, form->btnClose, form->btnClear, form->lbLog};
     for (const ui::TControl* next : expected) {
       uit::SendKey(form, kTab);
       EXPECT_EQ(uit::FocusedControl(form), next) << "expected " << next->GetName();

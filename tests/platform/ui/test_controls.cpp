@@ -210,6 +210,53 @@ TEST_F(Controls, TabFollowsTabOrderAndSkipsFieldsThatTakeNoFocus) {
   EXPECT_EQ(order, (std::vector<ui::TControl*>{first, third, button}));
 }
 
+// A container as the active control holds no focus itself: the first Tab goes
+// to its first control in tab order, not to the window's first one; without a
+// control that takes the focus inside, the window's own order applies.
+TEST_F(Controls, FirstTabEntersTheActiveContainerThenFollowsTheTabOrder) {
+  auto* upper = Add<ui::TPanel>(0, 0, 400, 100);
+  upper->TabOrder = 0;
+  auto* lower = Add<ui::TPanel>(0, 100, 400, 100);
+  lower->TabOrder = 1;
+  auto* empty = Add<ui::TPanel>(0, 200, 400, 100);
+  empty->TabOrder = 2;
+  auto put = [&](ui::TWinControl* parent, auto* control, int left, int tabOrder) {
+    control->Parent = parent;
+    control->SetBounds(left, 10, 80, 30);
+    control->TabOrder = tabOrder;
+    return control;
+  };
+  ui::TControl* upperEdit = put(upper, new ui::TEdit(form_.get()), 10, 0);
+  ui::TControl* lowerButton = put(lower, new ui::TBitBtn(form_.get()), 10, 1);
+  // Inside a group box inside the panel: the first control in tab order is found
+  // at any depth.
+  auto* group = put(lower, new ui::TGroupBox(form_.get()), 200, 0);
+  group->SetBounds(200, 10, 150, 60);
+  ui::TControl* lowerEdit = put(group, new ui::TEdit(form_.get()), 10, 0);
+
+  struct Case {
+    const char* name;
+    ui::TControl* active;
+    std::vector<ui::TControl*> tabs;
+  } cases[] = {
+      {"lower panel", lower, {lowerEdit, lowerButton, upperEdit, lowerEdit}},
+      {"upper panel", upper, {upperEdit, lowerEdit, lowerButton, upperEdit}},
+      {"panel without a focusable control", empty, {upperEdit, lowerEdit, lowerButton}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form_->ActiveControl = c.active;
+    PumpEvents();
+    EXPECT_EQ(ui::testing::FocusedControl(form_.get()), nullptr);
+    std::vector<ui::TControl*> order;
+    for (std::size_t i = 0; i < c.tabs.size(); ++i) {
+      ui::testing::SendKey(form_.get(), GDK_Tab);
+      order.push_back(ui::testing::FocusedControl(form_.get()));
+    }
+    EXPECT_EQ(order, c.tabs);
+  }
+}
+
 TEST_F(Controls, ReadOnlyFieldWithoutTabStopTakesNoFocusWhenClicked) {
   auto* edit = Add<ui::TEdit>(10, 10, 80, 25);
   edit->ReadOnly = true;
