@@ -29,6 +29,11 @@ rtl::TFileStream OpenForAppend(const std::string& fileName) {
   }
 }
 
+// The reading holds at most this many bytes for one line. The program's own
+// lines are under 100 bytes; a longer one is damage (a crash's zero bytes, a
+// foreign file), and finding where it begins could mean reading all of it.
+constexpr std::int64_t kMaxLineLength = 64 * 1024;
+
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 // Splits block into lines: CR LF is one line end, every other CR or LF one
@@ -99,7 +104,14 @@ void ReadLastLines(int count, rtl::TStrings& list, const std::string& fileName) 
   // this block ends with CR, the two are one CR LF and no empty line follows.
   bool crLfAcross = false;
 
-  while (position > 0 && found.size() < wanted) {
+  // The reading ends at a line over kMaxLineLength bytes: the newer lines are
+  // delivered, that line and the older ones are not.
+  bool overlong = false;
+
+  while (position > 0 && found.size() < wanted && !overlong) {
+    // A block that holds a line of up to kMaxLineLength bytes whole, with the
+    // line end before it.
+    const std::int64_t longest = std::min(position, kMaxLineLength + 1);
     std::int64_t length = std::min(kBlockSize, position);
     std::int64_t start = position - length;
     bool cutShort = false;
@@ -112,12 +124,17 @@ void ReadLastLines(int count, rtl::TStrings& list, const std::string& fileName) 
         break;
       }
       // A block after the file's start without a line end holds no line whole:
-      // take more of the file before it, until a line end or the start.
+      // take more of the file before it, until a line end or the start, but
+      // no more than the longest line the reading holds.
       if (start == 0 || std::any_of(buffer.begin(), buffer.end(), IsLineEnd)) break;
-      length = std::min(length * 2, position);
+      if (length == longest) {
+        overlong = true;
+        break;
+      }
+      length = std::min(length * 2, longest);
       start = position - length;
     }
-    if (cutShort) break;
+    if (cutShort || overlong) break;
 
     const bool lastIsLine = !atFileEnd && !(crLfAcross && buffer.back() == '\r');
     SplitLines(buffer, lastIsLine, lines);
@@ -131,7 +148,14 @@ void ReadLastLines(int count, rtl::TStrings& list, const std::string& fileName) 
       crLfAcross = noted == 0 && buffer.front() == '\n';
       first = 1;
     }
-    for (std::size_t i = lines.size(); i > first && found.size() < wanted; --i) found.emplace_back(lines[i - 1]);
+    for (std::size_t i = lines.size(); i > first && found.size() < wanted; --i) {
+      // Only a line that fills the whole block can be too long here.
+      if (static_cast<std::int64_t>(lines[i - 1].size()) > kMaxLineLength) {
+        overlong = true;
+        break;
+      }
+      found.emplace_back(lines[i - 1]);
+    }
 
     position = start + noted;
     atFileEnd = false;

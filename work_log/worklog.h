@@ -11,5 +11,7 @@
 void AppendLogLine(const std::string& text, const std::string& fileName);
 
 // Adds the file's newest lines to list, newest first, until list holds count
-// lines or the file has no more. A missing file adds nothing.
+// lines or the file has no more. A missing file adds nothing. A line longer
+// than 64 KiB ends the reading: the newer lines are added, it and the older
+// ones are not.
 void ReadLastLines(int count, rtl::TStrings& list, const std::string& fileName);

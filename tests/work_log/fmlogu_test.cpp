@@ -307,24 +307,36 @@ TEST_F(LogWindowTest, ListsTheNewestLinesNewestFirstAndTheSizeInBytes) {
 }
 
 TEST_F(LogWindowTest, ShowsTheFullSizeOfALogOverFourGibibytes) {
-  // A sparse file: 5 000 000 000 bytes of nothing, then sixty lines.
-  const std::string tail = LogOf(1, 60);
-  const std::int64_t hole = 5'000'000'000;
-  {
-    const int fd = ::open("days.log", O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::pwrite(fd, tail.data(), tail.size(), hole), static_cast<ssize_t>(tail.size()));
-    ::close(fd);
+  // Sparse files: 5 000 000 000 bytes of nothing, then the lines. With only a
+  // few lines, the reading reaches the zero bytes, one line of 5 GB that it
+  // does not hold: the window still opens at once with the lines after it.
+  struct Case {
+    const char* what;
+    std::string tail;
+    Lines shown;
+  } cases[] = {
+      {"sixty lines", LogOf(1, 60), NewestFirst(60, 11)},
+      {"a line end and three lines", "\r\n" + LogOf(1, 3), NewestFirst(3, 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::int64_t hole = 5'000'000'000;
+    {
+      const int fd = ::open("days.log", O_WRONLY | O_CREAT | O_TRUNC, 0666);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(::pwrite(fd, c.tail.data(), c.tail.size(), hole), static_cast<ssize_t>(c.tail.size()));
+      ::close(fd);
+    }
+    Lines shown;
+    std::string sizeLine;
+    ShowLogWindow([&](TFmLog* form) {
+      shown = ListOf(form);
+      sizeLine = uit::ShownText(form->logfilesize);
+      uit::Click(form->btnClose);
+    });
+    EXPECT_EQ(sizeLine, SizeLine(hole + static_cast<std::int64_t>(c.tail.size())));
+    EXPECT_EQ(shown, c.shown);
   }
-  Lines shown;
-  std::string sizeLine;
-  ShowLogWindow([&](TFmLog* form) {
-    shown = ListOf(form);
-    sizeLine = uit::ShownText(form->logfilesize);
-    uit::Click(form->btnClose);
-  });
-  EXPECT_EQ(sizeLine, SizeLine(hole + static_cast<std::int64_t>(tail.size())));
-  EXPECT_EQ(shown, NewestFirst(60, 11));
 }
 
 // ------------------------------------------------------------------- emptying

@@ -2,10 +2,15 @@
 
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/fileutil.h"
 #include "platform/rtl/strings.h"
 #include "tests/platform/rtl/filetestutil.h"
 #include "tests/support/testutil.h"
@@ -300,6 +306,63 @@ TEST(ReadLastLines, ALongLineBeyondTheCountIsNeverReached) {
   const Lines got = Read(50);
   EXPECT_EQ(got, Newest(bytes, 50));
   EXPECT_EQ(got.back(), LogLine(0));
+}
+
+// The reading holds at most 64 KiB for one line: a longer one ends it, after
+// the newer lines, whether it is the file's first line or not.
+TEST(ReadLastLines, ALineOverSixtyFourKiBEndsTheReading) {
+  constexpr std::size_t kMax = 64 * 1024;
+  const std::string fits(kMax, 'f'), over(kMax + 1, 'o');
+  const std::string newer = "newer\r\nnewest\r\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    Lines shown;
+  } cases[] = {
+      {"64 KiB in the middle", "first\r\n" + fits + "\r\n" + newer, {"newest", "newer", fits, "first"}},
+      {"64 KiB, the first line", fits + "\r\n" + newer, {"newest", "newer", fits}},
+      {"64 KiB alone, no line end", fits, {fits}},
+      {"one byte more in the middle", "first\r\n" + over + "\r\n" + newer, {"newest", "newer"}},
+      {"one byte more, the first line", over + "\r\n" + newer, {"newest", "newer"}},
+      {"one byte more alone, no line end", over, {}},
+      {"one byte more, the newest line", "first\r\n" + over, {}},
+      {"one byte more, LF ended", "first\n" + over + "\n" + "newest\n", {"newest"}},
+  };
+  for (const Case& c : cases) {
+    testutil::TempDir dir;
+    testutil::WriteFile("days.log", c.bytes);
+    EXPECT_EQ(Read(50), c.shown) << c.what;
+  }
+}
+
+// Damage that a crash or a disk can leave before the newest lines: a long run
+// without a line end, even one of several GiB, ends the reading at once, and
+// the lines after it are listed as always.
+TEST(ReadLastLines, AHugeRegionWithoutLineEndBeforeTheNewestLines) {
+  std::string newest;
+  for (int n = 1; n <= 49; ++n) newest += LogLine(n) + "\r\n";
+  const Lines expected = Newest(newest, 50);
+  struct Case {
+    const char* what;
+    std::int64_t zeros;        // a sparse region of zero bytes, then a line end
+    std::size_t letters;       // or a line of this many letters
+  } cases[] = {
+      {"a 30 MB line", 0, 30'000'000},
+      {"1 GiB of zero bytes", std::int64_t{1} << 30, 0},
+      {"5 GiB of zero bytes", std::int64_t{5} << 30, 0},
+  };
+  for (const Case& c : cases) {
+    testutil::TempDir dir;
+    if (c.zeros > 0) {
+      testutil::WriteFile("days.log", "");
+      ASSERT_EQ(::truncate("days.log", static_cast<off_t>(c.zeros)), 0);
+      std::ofstream out("days.log", std::ios::binary | std::ios::app);
+      out << "\r\n" << newest;
+    } else {
+      testutil::WriteFile("days.log", "first\r\n" + std::string(c.letters, 'L') + "\r\n" + newest);
+    }
+    EXPECT_EQ(Read(50), expected) << c.what;
+  }
 }
 
 TEST(ReadLastLines, LineEndsOnTheBlockBoundary) {
