@@ -14,21 +14,6 @@ namespace {
 // The reading goes backwards in blocks of this many bytes.
 constexpr std::int64_t kBlockSize = 4000;
 
-// Opens the log for appending: an existing entry is opened for writing under
-// the exclusive lock; a missing file is created, without a lock. Should the
-// file appear between the test and the creation, the one made by the other
-// process is opened instead of being replaced.
-rtl::TFileStream OpenForAppend(const std::string& fileName) {
-  for (int attempt = 0;; ++attempt) {
-    if (rtl::FileExists(fileName)) return rtl::TFileStream(fileName, rtl::TFileMode::OpenWrite, rtl::TFileLock::Exclusive);
-    try {
-      return rtl::TFileStream(fileName, rtl::TFileMode::CreateNew);
-    } catch (const rtl::EFCreateError&) {
-      if (attempt > 0 || !rtl::FileExists(fileName)) throw;
-    }
-  }
-}
-
 // The reading holds at most this many bytes for one line. The program's own
 // lines are under 100 bytes; a longer one is damage (a crash's zero bytes, a
 // foreign file), and finding where it begins could mean reading all of it.
@@ -63,7 +48,10 @@ void AppendLogLine(const std::string& text, const std::string& fileName) {
   bytes.reserve(text.size() + 2);
   bytes.append(text).append("\r\n");
 
-  rtl::TFileStream file = OpenForAppend(fileName);
+  // An existing log is opened, a missing one created, under the exclusive
+  // lock in both cases, so two appends never write at the same offset.
+  bool created = false;
+  rtl::TFileStream file = rtl::TFileStream::OpenOrCreateExclusive(fileName, &created);
   const std::int64_t size = file.Size();
   file.Seek(size);
   try {
@@ -71,7 +59,10 @@ void AppendLogLine(const std::string& text, const std::string& fileName) {
   } catch (const rtl::EWriteError&) {
     // No part of the line may stay behind: cut the file back to where it was.
     // (A device has no length to cut; nothing of the line stays in it anyway.)
+    // A log that this call made, and that nobody wrote to before the lock,
+    // was no file before: it goes, still under the lock.
     file.Truncate(size);
+    if (created && size == 0) rtl::DeleteFile(fileName);
     throw;
   }
   // A failure that only closing reports (a network file system) is raised too;

@@ -5,9 +5,10 @@
 
 #include "platform/rtl/strings.h"
 
-// Appends text and CR LF at the end of the file, creating it when missing.
-// Raises EFOpenError, EFCreateError or EWriteError; on failure the file keeps
-// the size it had.
+// Appends text and CR LF at the end of the file, creating it when missing;
+// existing or created, the file is written under an exclusive lock.
+// Raises EFOpenError, EFCreateError or EWriteError; on failure the file is as
+// it was: cut back to the size it had, or gone when this call created it.
 void AppendLogLine(const std::string& text, const std::string& fileName);
 
 // Adds the file's newest lines to list, newest first, until list holds count

@@ -78,6 +78,78 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode, TFileLock 
   }
 }
 
+TFileStream::TFileStream(const std::string& fileName, int fd, bool locked)
+    : fileName_(fileName), fd_(fd), locked_(locked) {}
+
+TFileStream TFileStream::OpenOrCreateExclusive(const std::string& fileName, bool* created) {
+  const TExclusiveOpen open = OpenExclusive(fileName, O_WRONLY, O_RDWR);
+  if (open.fd < 0) {
+    if (open.created && open.error != EWOULDBLOCK) throw EFCreateError(Quoted("Unable to create file ", fileName));
+    throw EFOpenError(Quoted("Unable to open file ", fileName));
+  }
+  if (created) *created = open.created;
+  return TFileStream(fileName, open.fd, open.locked);
+}
+
+TExclusiveOpen OpenExclusive(const std::string& name, int existingFlags, int createFlags) {
+  // Each pass either ends or finds that another process changed what stands
+  // under the name since the pass began; a few passes are plenty for that.
+  constexpr int kPasses = 8;
+  TExclusiveOpen result;
+  for (int pass = 0; pass < kPasses; ++pass) {
+    struct stat entry {};
+    const bool exists = ::lstat(name.c_str(), &entry) == 0;
+    // O_NONBLOCK only for the open itself, so that a FIFO cannot hang it.
+    const int flags = (exists ? existingFlags : createFlags | O_CREAT | O_EXCL) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    int fd;
+    do {
+      fd = ::open(name.c_str(), flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+      const int error = errno;
+      // Made by someone else since the test, or removed since: look again.
+      if (!exists && error == EEXIST) continue;
+      if (exists && error == ENOENT && ::lstat(name.c_str(), &entry) != 0) continue;
+      result.error = error;
+      result.created = !exists;
+      return result;
+    }
+    auto fail = [&](int error) {
+      ::close(fd);
+      result.error = error;
+      result.created = !exists;
+      return result;
+    };
+
+    const int fl = ::fcntl(fd, F_GETFL);
+    if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) < 0) return fail(errno);
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0) return fail(errno);
+    if (S_ISDIR(opened.st_mode)) return fail(EISDIR);
+
+    int rc;
+    do {
+      rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    // Any other refusal than another's lock: no locks here; go on without.
+    if (rc != 0 && errno == EWOULDBLOCK) return fail(EWOULDBLOCK);
+
+    // The file that the name denotes now, following links, must be the one
+    // locked; else another process removed or replaced it meanwhile.
+    struct stat named {};
+    if (::stat(name.c_str(), &named) != 0 || named.st_dev != opened.st_dev || named.st_ino != opened.st_ino) {
+      ::close(fd);
+      continue;
+    }
+    result.fd = fd;
+    result.created = !exists;
+    result.locked = rc == 0;
+    return result;
+  }
+  result.error = EWOULDBLOCK;  // the name kept changing: as good as held by others
+  return result;
+}
+
 TFileStream::~TFileStream() {
   if (fd_ >= 0) ::close(fd_);  // closing also releases the lock
 }

@@ -48,6 +48,13 @@ class TFileStream {
   TFileStream(const TFileStream&) = delete;
   TFileStream& operator=(const TFileStream&) = delete;
 
+  // Opens fileName for writing under an exclusive lock, creating it (for
+  // reading and writing, 0666 less the umask) when nothing exists under the
+  // name; see OpenExclusive. *created tells whether this call made the file.
+  // Errors: EFCreateError when the file cannot be created, EFOpenError when an
+  // existing one cannot be opened or another process holds a lock on it.
+  static TFileStream OpenOrCreateExclusive(const std::string& fileName, bool* created);
+
   const std::string& FileName() const { return fileName_; }
   int Handle() const { return fd_; }
   // Whether the lock asked for is held (false when none was asked for, or when
@@ -84,6 +91,7 @@ class TFileStream {
   void Close();
 
  private:
+  TFileStream(const std::string& fileName, int fd, bool locked);
   [[noreturn]] void Fail(const char* what) const;
 
   std::string fileName_;
@@ -91,5 +99,24 @@ class TFileStream {
   bool locked_ = false;
   bool written_ = false;
 };
+
+// What OpenExclusive found.
+struct TExclusiveOpen {
+  int fd = -1;           // the open descriptor, or -1 on failure
+  int error = 0;         // on failure the system error number; EWOULDBLOCK: locked by another process
+  bool created = false;  // the file was made by this call; on failure: the creation failed
+  bool locked = false;   // the lock is held (false where the file system has no locks)
+};
+
+// Opens name under an exclusive advisory lock asked for without waiting. An
+// entry found under the name is opened with existingFlags (O_WRONLY, say); when
+// nothing is there, the file is created with createFlags and O_EXCL, so one
+// made meanwhile by another process is opened instead of replaced. Once the
+// lock is held, the name must still denote the locked file: one that another
+// process removed or replaced in between is let go, and the name opened afresh.
+// So whoever writes under the lock writes to the file that the name shows, and
+// a created file is locked before anything is written to it. A directory under
+// the name fails with EISDIR.
+TExclusiveOpen OpenExclusive(const std::string& name, int existingFlags, int createFlags);
 
 }  // namespace rtl

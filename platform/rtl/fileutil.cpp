@@ -1,11 +1,12 @@
 #include "platform/rtl/fileutil.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "platform/rtl/filestream.h"
 
 namespace rtl {
 
@@ -77,26 +78,19 @@ class Descriptor {
 
 void RewriteTextFile(const std::string& name) {
   // Step one: open from the start, creating the file when missing. The content
-  // is cut only once the lock is held, not by O_TRUNC at the open. O_NONBLOCK
-  // keeps a FIFO under the name from hanging the program.
-  int fd;
-  do {
-    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) throw InOutError(errno);
-  Descriptor file(fd);
-
-  int rc;
-  do {
-    rc = ::flock(file.Get(), LOCK_EX | LOCK_NB);
-  } while (rc != 0 && errno == EINTR);
-  if (rc != 0 && errno == EWOULDBLOCK) throw InOutError(EWOULDBLOCK);
-  // Any other refusal of the lock: the file system has none; go on without.
+  // is cut only once the lock is held, not by O_TRUNC at the open; a file that
+  // this call creates is locked before another process can append to it.
+  // O_CREAT for an entry that exists: a dangling link's target is made, as an
+  // ordinary open for writing would.
+  const TExclusiveOpen open = OpenExclusive(name, O_WRONLY | O_CREAT, O_WRONLY);
+  if (open.fd < 0) throw InOutError(open.error);
+  Descriptor file(open.fd);
 
   struct stat st {};
   if (::fstat(file.Get(), &st) != 0) throw InOutError(errno);
   // Devices and pipes have no length to cut, as with O_TRUNC.
   if (S_ISREG(st.st_mode)) {
+    int rc;
     do {
       rc = ::ftruncate(file.Get(), 0);
     } while (rc != 0 && errno == EINTR);
@@ -106,5 +100,7 @@ void RewriteTextFile(const std::string& name) {
   // Step two: close, and check what closing reports.
   if (const int err = file.Close(); err != 0) throw InOutError(err);
 }
+
+bool DeleteFile(const std::string& name) { return ::unlink(name.c_str()) == 0; }
 
 }  // namespace rtl

@@ -1,5 +1,5 @@
 #pragma once
-// File routines by name: existence, size, and emptying a text file.
+// File routines by name: existence, size, removal, and emptying a text file.
 
 #include <cstdint>
 #include <string>
@@ -18,10 +18,13 @@ std::int64_t FileSize(const std::string& name);
 
 // Empties the named text file: creates it when missing (0666 less the umask),
 // cuts it to 0 bytes when present, and closes it. The file is emptied under an
-// exclusive advisory lock asked for without waiting, so a line that another
-// process is appending at that moment is never cut. Failures raise the
+// exclusive advisory lock asked for without waiting (see OpenExclusive), so a
+// line that another process is appending at that moment is never cut. Failures raise the
 // input/output error that InOutError gives for the system's error number.
 void RewriteTextFile(const std::string& name);
+
+// Removes the named entry (a link, not its target); false when it cannot.
+bool DeleteFile(const std::string& name);
 
 // The input/output error for a system error number (errno):
 //   EACCES, EPERM, EROFS, EISDIR, ETXTBSY, EWOULDBLOCK (locked) -> "Access denied" (5)

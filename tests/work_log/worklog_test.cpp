@@ -206,6 +206,145 @@ TEST(AppendLogLine, DiskFillingUpMidLineLeavesNoPartOfIt) {
   EXPECT_EQ(rc, 0);
 }
 
+TEST(AppendLogLine, DiskFullAtTheFirstLineLeavesNoFile) {
+  // A 16 KiB file system already full: the log can be created, but no byte of
+  // its first line fits. Before the append there was no file; so after it.
+  testutil::TempDir dir;
+  std::filesystem::create_directory("mnt");
+  const int rc = filetest::RunOnScratchFs(dir.File("mnt"), "size=16k", 0, [] {
+    testutil::WriteFile("filler", std::string(16384, 'x'));
+    if (int r = filetest::ThrowsWith<rtl::EWriteError>([] { AppendLogLine(StartLine(1), "days.log"); },
+                                                       "Unable to write to file \"days.log\""))
+      return r;
+    if (std::filesystem::exists("days.log")) return 4;
+    // An existing empty log stays, empty, after the same failure.
+    testutil::WriteFile("empty.log", "");
+    if (int r = filetest::ThrowsWith<rtl::EWriteError>([] { AppendLogLine(StartLine(1), "empty.log"); },
+                                                       "Unable to write to file \"empty.log\""))
+      return 10 + r;
+    return std::filesystem::exists("empty.log") && testutil::ReadFile("empty.log").empty() ? 0 : 5;
+  });
+  if (rc == filetest::kNoScratchFs) GTEST_SKIP() << "no private mount namespace here";
+  EXPECT_EQ(rc, 0);
+}
+
+// ---------------------------------------------------------------- two processes at once
+
+// Runs each task in a child process of its own, all let go at the same moment;
+// a task's result is 0 when its routine succeeded and 1 when it raised an
+// error. Returns the children's exit codes in the order of the tasks.
+std::vector<int> RunTogether(const std::vector<std::function<void()>>& tasks) {
+  int start[2];
+  if (::pipe(start) != 0) return {};
+  std::vector<pid_t> pids;
+  for (const auto& task : tasks) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(start[1]);
+      char c;
+      (void)!::read(start[0], &c, 1);  // returns once the parent closes its end
+      try {
+        task();
+      } catch (const rtl::Exception&) {
+        _exit(1);
+      } catch (...) {
+        _exit(2);
+      }
+      _exit(0);
+    }
+    pids.push_back(pid);
+  }
+  ::close(start[0]);
+  ::close(start[1]);
+  std::vector<int> codes;
+  for (pid_t pid : pids) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    codes.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+  }
+  return codes;
+}
+
+// The lines that the file holds, sorted; a byte after the last CR LF, or any
+// line end other than CR LF, gives "<torn>".
+Lines WholeLinesSorted(const std::string& bytes) {
+  Lines lines = SplitWhole(bytes);
+  std::string joined;
+  for (const std::string& l : lines) joined += l + "\r\n";
+  if (joined != bytes) return {"<torn>"};
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+TEST(WorkLogRace, TwoAppendsToAMissingLogKeepBothLinesOrReportAnError) {
+  testutil::TempDir dir;
+  const std::string a = StartLine(1), b = ExitLine(2);
+  for (int round = 0; round < 1000; ++round) {
+    std::filesystem::remove("days.log");
+    const std::vector<int> codes =
+        RunTogether({[&] { AppendLogLine(a, "days.log"); }, [&] { AppendLogLine(b, "days.log"); }});
+    ASSERT_EQ(codes.size(), 2u);
+    ASSERT_LE(codes[0], 1) << "round " << round;
+    ASSERT_LE(codes[1], 1) << "round " << round;
+    Lines kept;
+    if (codes[0] == 0) kept.push_back(a);
+    if (codes[1] == 0) kept.push_back(b);
+    std::sort(kept.begin(), kept.end());
+    ASSERT_EQ(WholeLinesSorted(testutil::ReadFile("days.log")), kept) << "round " << round;
+  }
+}
+
+TEST(WorkLogRace, EmptyingBesideAnAppendToAMissingLog) {
+  // Either may come first, or one may meet the other's lock and report it; the
+  // log is never torn, an emptying that succeeded leaves a log, and a line
+  // whose append succeeded is gone only when an emptying succeeded too.
+  testutil::TempDir dir;
+  const std::string a = StartLine(1);
+  for (int round = 0; round < 500; ++round) {
+    std::filesystem::remove("days.log");
+    const std::vector<int> codes =
+        RunTogether({[&] { AppendLogLine(a, "days.log"); }, [] { rtl::RewriteTextFile("./days.log"); }});
+    ASSERT_EQ(codes.size(), 2u);
+    ASSERT_LE(codes[0], 1) << "round " << round;
+    ASSERT_LE(codes[1], 1) << "round " << round;
+    const bool appended = codes[0] == 0, emptied = codes[1] == 0;
+    const Lines lines = WholeLinesSorted(testutil::ReadFile("days.log"));
+    if (emptied) {
+      ASSERT_TRUE(std::filesystem::exists("days.log")) << "round " << round;
+      ASSERT_TRUE(lines.empty() || (appended && lines == Lines{a})) << "round " << round;
+    } else {
+      ASSERT_EQ(lines, appended ? Lines{a} : Lines{}) << "round " << round;
+    }
+  }
+}
+
+TEST(WorkLogRace, AFailedFirstLineNeverTakesAnotherProcesssLine) {
+  // One append that cannot fit (it creates the log, then finds the disk full and
+  // removes the log again) beside one that fits: the short line is kept
+  // whenever its append reported success.
+  testutil::TempDir dir;
+  std::filesystem::create_directory("mnt");
+  const int rc = filetest::RunOnScratchFs(dir.File("mnt"), "size=64k", 0, [] {
+    const std::string huge(1 << 20, 'h'), small = StartLine(1);
+    for (int round = 0; round < 300; ++round) {
+      std::filesystem::remove("days.log");
+      const std::vector<int> codes =
+          RunTogether({[&] { AppendLogLine(huge, "days.log"); }, [&] { AppendLogLine(small, "days.log"); }});
+      if (codes.size() != 2 || codes[0] != 1 || codes[1] > 1) return 10;
+      const bool present = std::filesystem::exists("days.log");
+      const std::string bytes = present ? testutil::ReadFile("days.log") : "";
+      if (codes[1] == 0 && bytes != small + "\r\n") {
+        std::fprintf(stderr, "round %d: %zu bytes\n", round, bytes.size());
+        return 11;
+      }
+      if (codes[1] == 1 && !bytes.empty()) return 12;
+    }
+    return 0;
+  });
+  if (rc == filetest::kNoScratchFs) GTEST_SKIP() << "no private mount namespace here";
+  EXPECT_EQ(rc, 0);
+}
+
 // ---------------------------------------------------------------- reading
 
 TEST(ReadLastLines, SmallFiles) {
