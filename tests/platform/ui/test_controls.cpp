@@ -41,6 +41,15 @@ class Controls : public ::testing::Test {
     c->SetBounds(left, top, width, height);
     return c;
   }
+  // The controls that the next presses of Tab focus, one a press.
+  std::vector<ui::TControl*> FocusedByTabs(std::size_t presses) {
+    std::vector<ui::TControl*> order;
+    for (std::size_t i = 0; i < presses; ++i) {
+      ui::testing::SendKey(form_.get(), GDK_Tab);
+      order.push_back(ui::testing::FocusedControl(form_.get()));
+    }
+    return order;
+  }
   std::unique_ptr<ui::TForm> form_;
 };
 
@@ -202,12 +211,7 @@ TEST_F(Controls, TabFollowsTabOrderAndSkipsFieldsThatTakeNoFocus) {
   form_->ActiveControl = button;
   PumpEvents();
   EXPECT_EQ(ui::testing::FocusedControl(form_.get()), button);
-  std::vector<ui::TControl*> order;
-  for (int i = 0; i < 3; ++i) {
-    ui::testing::SendKey(form_.get(), GDK_Tab);
-    order.push_back(ui::testing::FocusedControl(form_.get()));
-  }
-  EXPECT_EQ(order, (std::vector<ui::TControl*>{first, third, button}));
+  EXPECT_EQ(FocusedByTabs(3), (std::vector<ui::TControl*>{first, third, button}));
 }
 
 // A container as the active control holds no focus itself: the first Tab goes
@@ -248,12 +252,7 @@ TEST_F(Controls, FirstTabEntersTheActiveContainerThenFollowsTheTabOrder) {
     form_->ActiveControl = c.active;
     PumpEvents();
     EXPECT_EQ(ui::testing::FocusedControl(form_.get()), nullptr);
-    std::vector<ui::TControl*> order;
-    for (std::size_t i = 0; i < c.tabs.size(); ++i) {
-      ui::testing::SendKey(form_.get(), GDK_Tab);
-      order.push_back(ui::testing::FocusedControl(form_.get()));
-    }
-    EXPECT_EQ(order, c.tabs);
+    EXPECT_EQ(FocusedByTabs(c.tabs.size()), c.tabs);
   }
 }
 
