@@ -3,6 +3,7 @@
 #   bash build.sh run     install what is missing, build, start ponvik
 #   bash build.sh test    install what is missing, build, run the whole test suite
 #   bash build.sh asan    the test suite once more, built with ASan and UBSan
+# Warnings stop the build only when PONVIK_WERROR=ON is in the environment (CI sets it).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -25,7 +26,7 @@ install_missing() {
 
 build() { # build <dir> [cmake options...]
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DPONVIK_WERROR="${PONVIK_WERROR:-OFF}" "$@" >/dev/null
   cmake --build "$dir" -j"$(nproc)"
 }
 
