@@ -7,9 +7,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# locales brings the locale sources from which a test compiles ru_RU, a decimal-comma locale.
 packages=(g++ cmake ninja-build pkg-config libgtk2.0-dev libxml2-dev
           libgtest-dev libgmock-dev libbenchmark-dev
-          xvfb xauth xdotool fonts-dejavu-core)
+          xvfb xauth xdotool fonts-dejavu-core locales)
 
 install_missing() {
   local missing=()
