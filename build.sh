@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # One command for every set-up step on a fresh Debian machine.
-#   bash build.sh run     install what is missing, build, start ponvik
+#   bash build.sh run     install what is missing, build, start ponvik in the current directory
 #   bash build.sh test    install what is missing, build, run the whole test suite
 #   bash build.sh asan    the test suite once more, built with ASan and UBSan
+# Warnings stop the build only when PONVIK_WERROR=ON is in the environment (CI sets it).
 set -euo pipefail
+# ponvik keeps its settings and work log in its working directory: the caller's.
+caller=$PWD
 cd "$(dirname "$0")"
+root=$PWD
 
+# locales brings the locale sources from which a test compiles ru_RU, a decimal-comma locale.
 packages=(g++ cmake ninja-build pkg-config libgtk2.0-dev libxml2-dev
           libgtest-dev libgmock-dev libbenchmark-dev
-          xvfb xauth xdotool fonts-dejavu-core)
+          xvfb xauth xdotool fonts-dejavu-core locales)
 
 install_missing() {
   local missing=()
@@ -25,7 +30,7 @@ install_missing() {
 
 build() { # build <dir> [cmake options...]
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DPONVIK_WERROR="${PONVIK_WERROR:-OFF}" "$@" >/dev/null
   cmake --build "$dir" -j"$(nproc)"
 }
 
@@ -36,10 +41,11 @@ case "${1:-}" in
     install_missing
     build build
     if [ -z "${DISPLAY:-}" ]; then
-      echo "ponvik is built (build/app/ponvik) but there is no display (DISPLAY is not set) to show it on." >&2
+      echo "ponvik is built ($root/build/app/ponvik) but there is no display (DISPLAY is not set) to show it on." >&2
       exit 1
     fi
-    exec build/app/ponvik
+    cd "$caller"
+    exec "$root/build/app/ponvik"
     ;;
   test)
     install_missing

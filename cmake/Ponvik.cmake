@@ -2,9 +2,12 @@
 
 include(GoogleTest)
 
-# Strict warnings on our own code only.
+# Strict warnings on our own code only; CI also makes them errors (PONVIK_WERROR).
 function(ponvik_strict target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(PONVIK_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # ponvik_embed(<target> <symbol> <file>)

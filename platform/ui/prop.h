@@ -1,7 +1,7 @@
 #pragma once
-// Pascal-style properties: a member that reads through a getter and writes
-// through a setter of its owner, so that `Label1->Caption = "x"` and
-// `if (T_1->Enabled)` read as they would in Object Pascal.
+// Properties: a member that reads through a getter and writes through a
+// setter of its owner. `Label1->Caption = "x"` calls the owner's setter and
+// `if (T_1->Enabled)` its getter, while the use reads as a plain data member.
 
 #include <concepts>
 #include <string>
