@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -158,6 +159,13 @@ struct LockCase {
   TFileLock asked;
   bool opens;
 };
+
+// Names the case in the test's name (by default it would show the struct's
+// bytes, padding included, which differ from build to build).
+void PrintTo(const LockCase& c, std::ostream* os) {
+  *os << (c.held == LOCK_SH ? "shared" : "exclusive") << " held, "
+      << (c.asked == TFileLock::Shared ? "shared" : "exclusive") << " asked";
+}
 
 class FileStreamLock : public testing::TestWithParam<LockCase> {};
 
