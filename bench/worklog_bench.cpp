@@ -225,15 +225,16 @@ int main(int argc, char** argv) {
   Remember(kFiles, templ);
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::signal(sig, RemoveAndDie);
 
+  // The three logs of 1 GiB, with room to spare.
   struct statvfs fs {};
   const bool roomy = statvfs(dir.c_str(), &fs) == 0 &&
                      static_cast<std::int64_t>(fs.f_bavail) * static_cast<std::int64_t>(fs.f_frsize) >
-                         (std::int64_t{2} << 30);
+                         (std::int64_t{4} << 30);
   int rc = 0;
   int slot = 0;
   for (LogFile& log : g_logs) {
     if (log.size > (std::int64_t{1} << 20) && !roomy) {
-      std::fprintf(stderr, "skipping the %s log: less than 2 GiB free in %s\n", log.label, dir.c_str());
+      std::fprintf(stderr, "skipping the %s log: less than 4 GiB free in %s\n", log.label, dir.c_str());
       continue;
     }
     log.path = (dir / (std::string("days-") + log.label + ".log")).string();
@@ -251,7 +252,7 @@ int main(int argc, char** argv) {
   for (DamagedLog& log : g_damaged) {
     if (rc != 0) break;
     if (log.zeros > 0 && !roomy) {
-      std::fprintf(stderr, "skipping the %s log: less than 2 GiB free in %s\n", log.label, dir.c_str());
+      std::fprintf(stderr, "skipping the %s log: less than 4 GiB free in %s\n", log.label, dir.c_str());
       continue;
     }
     log.path = (dir / (std::string("days-") + log.label + ".log")).string();
