@@ -34,48 +34,67 @@ int OpenFlags(TFileMode mode) {
 
 bool Creates(TFileMode mode) { return mode == TFileMode::Create || mode == TFileMode::CreateNew; }
 
-}  // namespace
+// What OpenLocked gives: a descriptor, or -1 and the system error number
+// (EWOULDBLOCK: another process holds a conflicting lock).
+struct Opened {
+  int fd = -1;
+  int error = 0;
+  bool locked = false;
+};
 
-TFileStream::TFileStream(const std::string& fileName, TFileMode mode, TFileLock lock) : fileName_(fileName) {
-  const bool creating = Creates(mode);
-  auto fail = [&]() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    if (creating) throw EFCreateError(Quoted("Unable to create file ", fileName_));
-    throw EFOpenError(Quoted("Unable to open file ", fileName_));
+// Opens name with flags, refuses a directory, and takes the lock asked for
+// without waiting. O_NONBLOCK only for the open itself, so that a FIFO under
+// the name cannot hang the program waiting for its other end. A file system
+// that refuses locks for any other reason than another's lock leaves the file
+// unlocked.
+Opened OpenLocked(const std::string& name, int flags, TFileLock lock) {
+  Opened result;
+  int fd;
+  do {
+    fd = ::open(name.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    result.error = errno;
+    return result;
+  }
+  auto fail = [&](int error) {
+    ::close(fd);
+    result.error = error;
+    return result;
   };
 
-  // O_NONBLOCK only for the open itself, so that a FIFO under the name cannot
-  // hang the program waiting for its other end.
-  const int flags = OpenFlags(mode) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-  do {
-    fd_ = ::open(fileName_.c_str(), flags, 0666);
-  } while (fd_ < 0 && errno == EINTR);
-  if (fd_ < 0) fail();
-
-  const int fl = ::fcntl(fd_, F_GETFL);
-  if (fl < 0 || ::fcntl(fd_, F_SETFL, fl & ~O_NONBLOCK) < 0) fail();
-
+  const int fl = ::fcntl(fd, F_GETFL);
+  if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) < 0) return fail(errno);
   struct stat st {};
-  if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) fail();
+  if (::fstat(fd, &st) != 0) return fail(errno);
+  if (S_ISDIR(st.st_mode)) return fail(EISDIR);
 
   if (lock != TFileLock::None) {
     const int op = (lock == TFileLock::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
     int rc;
     do {
-      rc = ::flock(fd_, op);
+      rc = ::flock(fd, op);
     } while (rc != 0 && errno == EINTR);
-    if (rc == 0) {
-      locked_ = true;
-    } else if (errno == EWOULDBLOCK) {
-      // Another process holds a conflicting lock: the file is not ours now.
-      // Always report it as an open failure, whatever the mode.
-      ::close(fd_);
-      fd_ = -1;
-      throw EFOpenError(Quoted("Unable to open file ", fileName_));
-    }
-    // Any other refusal (no lock support on this file system): go on unlocked.
+    if (rc != 0 && errno == EWOULDBLOCK) return fail(EWOULDBLOCK);
+    result.locked = rc == 0;
   }
+  result.fd = fd;
+  return result;
+}
+
+}  // namespace
+
+TFileStream::TFileStream(const std::string& fileName, TFileMode mode, TFileLock lock) : fileName_(fileName) {
+  const Opened opened = OpenLocked(fileName_, OpenFlags(mode), lock);
+  if (opened.fd < 0) {
+    // Another process's lock means the file is not ours now: always an open
+    // failure, whatever the mode.
+    if (Creates(mode) && opened.error != EWOULDBLOCK)
+      throw EFCreateError(Quoted("Unable to create file ", fileName_));
+    throw EFOpenError(Quoted("Unable to open file ", fileName_));
+  }
+  fd_ = opened.fd;
+  locked_ = opened.locked;
 }
 
 TFileStream::TFileStream(const std::string& fileName, int fd, bool locked)
@@ -99,51 +118,28 @@ TExclusiveOpen OpenExclusive(const std::string& name, int existingFlags, int cre
   for (int pass = 0; pass < kPasses; ++pass) {
     struct stat entry {};
     const bool exists = ::lstat(name.c_str(), &entry) == 0;
-    // O_NONBLOCK only for the open itself, so that a FIFO cannot hang it.
-    const int flags = (exists ? existingFlags : createFlags | O_CREAT | O_EXCL) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    int fd;
-    do {
-      fd = ::open(name.c_str(), flags, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-      const int error = errno;
+    const Opened opened =
+        OpenLocked(name, exists ? existingFlags : createFlags | O_CREAT | O_EXCL, TFileLock::Exclusive);
+    if (opened.fd < 0) {
       // Made by someone else since the test, or removed since: look again.
-      if (!exists && error == EEXIST) continue;
-      if (exists && error == ENOENT && ::lstat(name.c_str(), &entry) != 0) continue;
-      result.error = error;
+      if (!exists && opened.error == EEXIST) continue;
+      if (exists && opened.error == ENOENT && ::lstat(name.c_str(), &entry) != 0) continue;
+      result.error = opened.error;
       result.created = !exists;
       return result;
     }
-    auto fail = [&](int error) {
-      ::close(fd);
-      result.error = error;
-      result.created = !exists;
-      return result;
-    };
-
-    const int fl = ::fcntl(fd, F_GETFL);
-    if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) < 0) return fail(errno);
-    struct stat opened {};
-    if (::fstat(fd, &opened) != 0) return fail(errno);
-    if (S_ISDIR(opened.st_mode)) return fail(EISDIR);
-
-    int rc;
-    do {
-      rc = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (rc != 0 && errno == EINTR);
-    // Any other refusal than another's lock: no locks here; go on without.
-    if (rc != 0 && errno == EWOULDBLOCK) return fail(EWOULDBLOCK);
 
     // The file that the name denotes now, following links, must be the one
     // locked; else another process removed or replaced it meanwhile.
-    struct stat named {};
-    if (::stat(name.c_str(), &named) != 0 || named.st_dev != opened.st_dev || named.st_ino != opened.st_ino) {
-      ::close(fd);
+    struct stat held {}, named {};
+    if (::fstat(opened.fd, &held) != 0 || ::stat(name.c_str(), &named) != 0 || named.st_dev != held.st_dev ||
+        named.st_ino != held.st_ino) {
+      ::close(opened.fd);
       continue;
     }
-    result.fd = fd;
+    result.fd = opened.fd;
     result.created = !exists;
-    result.locked = rc == 0;
+    result.locked = opened.locked;
     return result;
   }
   result.error = EWOULDBLOCK;  // the name kept changing: as good as held by others

@@ -19,8 +19,9 @@ std::int64_t FileSize(const std::string& name);
 // Empties the named text file: creates it when missing (0666 less the umask),
 // cuts it to 0 bytes when present, and closes it. The file is emptied under an
 // exclusive advisory lock asked for without waiting (see OpenExclusive), so a
-// line that another process is appending at that moment is never cut. Failures raise the
-// input/output error that InOutError gives for the system's error number.
+// line that another process is appending at that moment is never cut.
+// Failures raise the input/output error that InOutError gives for the system's
+// error number.
 void RewriteTextFile(const std::string& name);
 
 // Removes the named entry (a link, not its target); false when it cannot.
